@@ -15,6 +15,8 @@
 
 #include <cstdio>
 
+#include <sys/stat.h>
+
 #include <QCborStreamWriter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -488,6 +490,141 @@ private slots:
     {
         QFETCH(QByteArray, data);
         QVERIFY(!WidgetListFile::index(data));
+        // Walked in the file, the same bytes are refused too, as bytes and not as a file that
+        // cannot be opened.
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("tasksInList-w"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(data), data.size());
+        file.close();
+        const WidgetListFile::FileIndex walked = WidgetListFile::indexFile(path);
+        QVERIFY(!walked.missing);
+        QCOMPARE(walked.error, QString());
+        QVERIFY(!walked.index);
+    }
+
+    // The walk in the file, a window of its bytes at a time, finds what the walk over the
+    // bytes in memory finds, wherever records, items and texts fall across the windows' ends;
+    // a file cut short anywhere is no archive.
+    void theFileWalkFindsWhatTheBytesHold_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<bool>("readable");
+        const auto archive = [](int lists, int tasksPerList, qsizetype notesSize) {
+            ContainerFiles::ItemsByList byList;
+            for (int l = 0; l < lists; ++l) {
+                const QByteArray listId = QByteArray("L-") + QByteArray::number(l);
+                QList<JVItem> items;
+                for (int t = 0; t < tasksPerList; ++t) {
+                    const QByteArray id = QByteArray("t") + QByteArray::number(l * 1000 + t);
+                    JVItem item = task(id.constData(), listId.constData(), t % 3 != 2);
+                    item.notes = QString(notesSize + t, QLatin1Char('n'));
+                    items.append(item);
+                }
+                byList.insert(QString::fromLatin1(listId), items);
+            }
+            return ContainerFiles::archiveItemsByList(byList);
+        };
+        const QByteArray small = archive(3, 4, 10);
+        // Several windows long, of many small items: heads and keys fall across their ends.
+        const QByteArray manyItems = archive(40, 120, 60);
+        // Texts longer than a window, each read across two or three of them.
+        const QByteArray longTexts = archive(3, 4, 600 * 1024);
+        QTest::newRow("small") << small << true;
+        QTest::newRow("many items over several windows") << manyItems << true;
+        QTest::newRow("texts longer than a window") << longTexts << true;
+        QTest::newRow("no lists") << ContainerFiles::archiveItemsByList({}) << true;
+        for (const auto &[name, data] :
+             {std::pair{"many items", manyItems}, std::pair{"long texts", longTexts}}) {
+            for (const qsizetype cut : {qsizetype(1), qsizetype(256 * 1024 + 7),
+                                        data.size() / 2, data.size() - 1})
+                QTest::addRow("%s, cut short after %lld bytes", name, qlonglong(cut))
+                    << data.left(cut) << false;
+        }
+    }
+    void theFileWalkFindsWhatTheBytesHold()
+    {
+        QFETCH(QByteArray, data);
+        QFETCH(bool, readable);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("tasksInList-w"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(data), data.size());
+        file.close();
+        const std::optional<WidgetListFile::Index> inMemory = WidgetListFile::index(data);
+        QCOMPARE(inMemory.has_value(), readable);
+        const WidgetListFile::FileIndex walked = WidgetListFile::indexFile(path);
+        QVERIFY(!walked.missing);
+        QCOMPARE(walked.error, QString());
+        QCOMPARE(walked.version, WidgetListFile::fileVersion(path));
+        QCOMPARE(walked.index.has_value(), readable);
+        if (!readable)
+            return;
+        QCOMPARE(walked.index->keys(), inMemory->keys());
+        for (auto it = inMemory->cbegin(); it != inMemory->cend(); ++it) {
+            const WidgetListFile::Entry found = walked.index->value(it.key());
+            QCOMPARE(found.begin, it->begin);
+            QCOMPARE(found.end, it->end);
+            QCOMPARE(found.taskCount, it->taskCount);
+            // And the record read back from the file by it is the list's.
+            const std::optional<QByteArray> record =
+                WidgetListFile::readRecordBytes(path, found, walked.version);
+            QVERIFY(record);
+            QCOMPARE(*record, WidgetListFile::recordBytes(data, *it));
+        }
+    }
+
+    // What is no regular file within the container files' bound is not walked, and says why;
+    // nothing waits on a FIFO.
+    void theFileWalkOpensOnlyARegularFileWithinTheBound_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("missing") << QStringLiteral("missing") << QString();
+        QTest::newRow("a link") << QStringLiteral("link") << QStringLiteral("is a link");
+        QTest::newRow("a folder") << QStringLiteral("folder")
+                                  << QStringLiteral("is not a regular file");
+        QTest::newRow("a FIFO") << QStringLiteral("fifo") << QStringLiteral("is not a regular file");
+        QTest::newRow("larger than the bound")
+            << QStringLiteral("large") << QStringLiteral("is larger than");
+    }
+    void theFileWalkOpensOnlyARegularFileWithinTheBound()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, told);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("tasksInList-w"));
+        const QByteArray good = ContainerFiles::archiveItemsByList(
+            {{QStringLiteral("L-a"), {task("t1", "L-a")}}});
+        if (kind == QLatin1String("link")) {
+            const QString target = dir.filePath(QStringLiteral("elsewhere"));
+            QFile other(target);
+            QVERIFY(other.open(QIODevice::WriteOnly));
+            other.write(good);
+            other.close();
+            QVERIFY(QFile::link(target, path));
+        } else if (kind == QLatin1String("folder")) {
+            QVERIFY(QDir().mkpath(path));
+        } else if (kind == QLatin1String("fifo")) {
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else if (kind == QLatin1String("large")) {
+            // A good archive at its start, and past the bound in all (sparse: nothing written).
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(good);
+            QVERIFY(file.resize(ContainerFiles::kMaxFileSize + 1));
+        }
+        const WidgetListFile::FileIndex walked = WidgetListFile::indexFile(path);
+        QCOMPARE(walked.missing, kind == QLatin1String("missing"));
+        QVERIFY(!walked.index);
+        QVERIFY(walked.version.isEmpty());
+        if (told.isEmpty())
+            QCOMPARE(walked.error, QString());
+        else
+            QVERIFY2(walked.error.contains(told) && walked.error.contains(path),
+                     qPrintable(walked.error));
     }
 
     // "tasks-w" and "events" read one item at a time give what the whole file's reader gives,

@@ -11,6 +11,7 @@
 #include "model/SettingsKeys.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
+#include "platform/RegularFile.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -218,7 +219,11 @@ void JVWidgetManager::tellUnreadable(const QString &name) const
 
 bool JVWidgetManager::indexLists(const QByteArray &data, bool tell)
 {
-    std::optional<WidgetListFile::Index> index = WidgetListFile::index(data);
+    return takeListIndex(WidgetListFile::index(data), tell);
+}
+
+bool JVWidgetManager::takeListIndex(std::optional<WidgetListFile::Index> index, bool tell)
+{
     if (!index && tell)
         tellUnreadable(ContainerFiles::kTasksInListWidget);
     m_listIndex = index ? std::move(*index) : WidgetListFile::Index();
@@ -243,12 +248,22 @@ bool JVWidgetManager::loadCacheFiles()
     bool byListRead = !listVersion.isEmpty() && listVersion == m_listVersion;
     if (!byListRead) {
         m_listVersion.clear();
-        if (const std::optional<QByteArray> data = readCache(ContainerFiles::kTasksInListWidget)) {
-            ++m_cacheDecodeCount;
-            byListRead = indexLists(*data);
-            // Read before the version was taken: a file replaced meanwhile is walked again.
-            if (byListRead && listVersion == cacheFileVersion(ContainerFiles::kTasksInListWidget))
-                m_listVersion = listVersion;
+        // Walked in the file itself: the file is tens of megabytes, of which the widgets read
+        // the records of the few lists they show.
+        if (const std::optional<QString> path =
+                ContainerFiles::filePath(ContainerFiles::kTasksInListWidget)) {
+            WidgetListFile::FileIndex walked = WidgetListFile::indexFile(*path);
+            if (RegularFile::firstTelling(*path, walked.error) && !walked.error.isEmpty())
+                qCWarning(lcWidgetData, "cannot read %s: %s", qPrintable(*path),
+                          qPrintable(walked.error));
+            if (!walked.missing && walked.error.isEmpty()) {
+                ++m_cacheDecodeCount;
+                byListRead = takeListIndex(std::move(walked.index));
+                // The version of the bytes walked: a record is read from the file only while
+                // it is still that one.
+                if (byListRead)
+                    m_listVersion = walked.version;
+            }
         }
         if (!byListRead)
             indexLists({}, false);

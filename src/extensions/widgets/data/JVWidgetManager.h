@@ -146,6 +146,8 @@ private:
     // The list index built anew from the content of "tasksInList-w" (`tell`: a content that
     // is no such archive is logged).
     bool indexLists(const QByteArray &data, bool tell = true);
+    // The same from a walk over the file (`WidgetListFile::indexFile`).
+    bool takeListIndex(std::optional<WidgetListFile::Index> index, bool tell = true);
 
     Timing m_timing;
     mutable WidgetListFile::DecodedItems m_tasks;

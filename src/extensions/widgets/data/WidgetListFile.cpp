@@ -27,14 +27,24 @@ constexpr int kMaxDepth = 32;
 constexpr quint8 kBreak = 0xff;
 constexpr quint8 kTrue = 0xf5;
 constexpr quint64 kRecordTag = 27;
+// How much of a file a walk over it holds at a time.
+constexpr quint64 kWindowBytes = 256 * 1024;
 
-// A plain walker over CBOR bytes: every read checks the bounds, nothing is built.
+// A plain walker over CBOR bytes: every read checks the bounds, nothing is built. It walks
+// bytes in memory or a file read through a window of its bytes: a walk over a whole file
+// then holds a window of it, not the file (the per-list archive is tens of megabytes).
 class Walker
 {
 public:
     explicit Walker(const QByteArray &data)
         : m_data(reinterpret_cast<const quint8 *>(data.constData()))
         , m_size(quint64(data.size()))
+    {}
+    // The file open as `fd`, of `size` bytes as it said when opened. A read that brings less
+    // (the file was cut short in place meanwhile) ends the walk as malformed data does.
+    Walker(int fd, quint64 size)
+        : m_size(size)
+        , m_fd(fd)
     {}
 
     struct Head
@@ -48,7 +58,7 @@ public:
     quint64 position() const { return m_pos; }
     void seek(quint64 position) { m_pos = position; }
     bool atEnd() const { return m_pos == m_size; }
-    bool atBreak() const { return m_pos < m_size && m_data[m_pos] == kBreak; }
+    bool atBreak() { return peek() == kBreak; }
     bool takeBreak()
     {
         if (!atBreak())
@@ -60,9 +70,11 @@ public:
     // The next item's head; the position is then after it.
     std::optional<Head> head()
     {
-        if (m_pos >= m_size)
+        const std::optional<quint8> firstByte = peek();
+        if (!firstByte)
             return std::nullopt;
-        const quint8 first = m_data[m_pos++];
+        const quint8 first = *firstByte;
+        ++m_pos;
         Head h;
         h.major = first >> 5;
         h.info = first & 0x1f;
@@ -70,10 +82,12 @@ public:
             h.value = quint64(h.info);
         } else if (h.info <= 27) {
             const quint64 bytes = quint64(1) << (h.info - 24);
-            if (m_size - m_pos < bytes)
+            const quint8 *value = m_size - m_pos < bytes ? nullptr : span(bytes);
+            if (!value)
                 return std::nullopt;
             for (quint64 i = 0; i < bytes; ++i)
-                h.value = (h.value << 8) | m_data[m_pos++];
+                h.value = (h.value << 8) | value[i];
+            m_pos += bytes;
         } else if (h.info == 31) {
             // Indefinite lengths exist for strings, arrays and maps only; 7/31 is a break,
             // which only the container it ends reads.
@@ -92,8 +106,11 @@ public:
         const std::optional<Head> h = head();
         if (!h || h->major != 3 || h->indefinite || m_size - m_pos < h->value)
             return std::nullopt;
-        const QByteArrayView view(reinterpret_cast<const char *>(m_data + m_pos),
-                                  qsizetype(h->value));
+        // Valid until the walker reads on.
+        const quint8 *bytes = h->value == 0 ? m_data : span(h->value);
+        if (h->value != 0 && !bytes)
+            return std::nullopt;
+        const QByteArrayView view(reinterpret_cast<const char *>(bytes), qsizetype(h->value));
         m_pos += h->value;
         return view;
     }
@@ -101,6 +118,26 @@ public:
     // Skips one whole item; false when it is malformed or nests too deep.
     bool skip(int depth = 0)
     {
+        // Most items are one-byte heads: a small integer, a simple value, a short string.
+        // Those are stepped over at once, as `skipAfterHead` would.
+        if (m_pos < m_size) {
+            if (const quint8 *byte = span(1)) {
+                const int major = *byte >> 5;
+                const quint64 info = *byte & 0x1f;
+                if (info < 24) {
+                    if (major == 0 || major == 1 || major == 7) {
+                        ++m_pos;
+                        return true;
+                    }
+                    if (major == 2 || major == 3) {
+                        if (m_size - m_pos - 1 < info)
+                            return false;
+                        m_pos += 1 + info;
+                        return true;
+                    }
+                }
+            }
+        }
         const std::optional<Head> h = head();
         return h && skipAfterHead(*h, depth);
     }
@@ -148,7 +185,7 @@ public:
         }
         case 6:
             // No tag on a tag, as the archive reader wants it.
-            if (m_pos < m_size && (m_data[m_pos] >> 5) == 6)
+            if (const std::optional<quint8> next = peek(); next && (*next >> 5) == 6)
                 return false;
             return skip(depth);
         default:
@@ -184,7 +221,7 @@ public:
                             }
                         } else if (*key == "isTask" && !seen) {
                             seen = true;
-                            isTask = m_pos < m_size && m_data[m_pos] == kTrue;
+                            isTask = peek() == kTrue;
                         }
                         if (!skip(depth + 2)) {
                             *ok = false;
@@ -211,9 +248,59 @@ private:
         return true;
     }
 
-    const quint8 *m_data;
+    // The byte at the position; none at the end (or when the file cannot be read there).
+    std::optional<quint8> peek()
+    {
+        if (m_pos >= m_size)
+            return std::nullopt;
+        const quint8 *byte = span(1);
+        return byte ? std::optional<quint8>(*byte) : std::nullopt;
+    }
+
+    // The `count` bytes from the position, which the caller found inside the data; none when
+    // the file cannot be read there.
+    const quint8 *span(quint64 count)
+    {
+        if (m_fd < 0)
+            return m_data + m_pos;
+        if (m_pos >= m_windowStart && m_pos - m_windowStart + count <= quint64(m_window.size()))
+            return reinterpret_cast<const quint8 *>(m_window.constData()) +
+                   (m_pos - m_windowStart);
+        return fill(count);
+    }
+
+    // The window moved to the position, holding `count` bytes at least.
+    const quint8 *fill(quint64 count)
+    {
+        const quint64 wanted = std::min(std::max(count, kWindowBytes), m_size - m_pos);
+        if (wanted < count)
+            return nullptr;
+        m_window.resize(qsizetype(wanted));
+        m_windowStart = m_pos;
+        qsizetype filled = 0;
+        while (filled < m_window.size()) {
+            const ssize_t got = ::pread(m_fd, m_window.data() + filled,
+                                        size_t(m_window.size() - filled),
+                                        off_t(m_windowStart + quint64(filled)));
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                break;
+            filled += got;
+        }
+        if (filled < m_window.size()) {
+            m_window.clear();
+            return nullptr;
+        }
+        return reinterpret_cast<const quint8 *>(m_window.constData());
+    }
+
+    const quint8 *m_data = nullptr;
     quint64 m_size;
     quint64 m_pos = 0;
+    int m_fd = -1;
+    QByteArray m_window;
+    quint64 m_windowStart = 0;
 };
 
 // The head of a "ListItems" record's map of keys (the walker then at its first key); none when
@@ -430,13 +517,11 @@ std::optional<Walker::Head> topArrayHead(Walker &walker, const QByteArray &data)
     return top;
 }
 
-} // namespace
-
-std::optional<Index> index(const QByteArray &data)
+// Where each list lies in the bytes the walker stands at the start of.
+std::optional<Index> indexOf(Walker &walker)
 {
-    Walker walker(data);
-    const std::optional<Walker::Head> top = topArrayHead(walker, data);
-    if (!top)
+    const std::optional<Walker::Head> top = walker.head();
+    if (!top || top->major != 4)
         return std::nullopt;
     Index found;
     for (quint64 i = 0;; ++i) {
@@ -454,6 +539,54 @@ std::optional<Index> index(const QByteArray &data)
     if (!walker.atEnd())
         return std::nullopt;
     return found;
+}
+
+} // namespace
+
+std::optional<Index> index(const QByteArray &data)
+{
+    if (data.size() > ContainerFiles::kMaxFileSize)
+        return std::nullopt;
+    Walker walker(data);
+    return indexOf(walker);
+}
+
+FileIndex indexFile(const QString &path)
+{
+    FileIndex result;
+    // As the whole file's reader opens it: no link followed, never waiting on a FIFO, never
+    // more than the container files' bound.
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        const int code = errno;
+        if (code == ENOENT || code == ENOTDIR)
+            result.missing = true;
+        else if (code == ELOOP)
+            result.error = QStringLiteral("%1 is a link: it is not read").arg(path);
+        else
+            result.error = QStringLiteral("Cannot open %1: %2")
+                               .arg(path, QString::fromLocal8Bit(std::strerror(code)));
+        return result;
+    }
+    struct stat info = {};
+    if (::fstat(fd, &info) != 0) {
+        result.error = QStringLiteral("Cannot read %1: %2")
+                           .arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+    } else if (!S_ISREG(info.st_mode)) {
+        result.error = QStringLiteral("%1 is not a regular file: it is not read").arg(path);
+    } else if (info.st_size > ContainerFiles::kMaxFileSize) {
+        result.error = QStringLiteral("%1 is larger than %2 bytes: it is not read")
+                           .arg(path)
+                           .arg(ContainerFiles::kMaxFileSize);
+    } else {
+        // The version is the one of the bytes walked: taken from the open file, not its name.
+        result.version = versionOf(info);
+        Walker walker(fd, quint64(info.st_size));
+        result.index = indexOf(walker);
+    }
+    ::close(fd);
+    return result;
 }
 
 QByteArray recordBytes(const QByteArray &data, const Entry &entry)

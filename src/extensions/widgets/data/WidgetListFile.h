@@ -36,6 +36,18 @@ using Index = QHash<QString, Entry>;
 // last counts, as the whole file's reader takes it.
 std::optional<Index> index(const QByteArray &data);
 
+// The same walked over the file at `path` itself, a window of its bytes at a time (the file
+// is not read into memory whole), opened as the container files' reader opens one: a regular
+// file within their bound, no link followed.
+struct FileIndex
+{
+    bool missing = false;     // there is no such file
+    QString error;            // why it could not be opened; empty when it could
+    QByteArray version;       // the version walked (`fileVersion`), when it could be opened
+    std::optional<Index> index; // none when it is no such archive (or could not be read)
+};
+FileIndex indexFile(const QString &path);
+
 // The bytes of one list's record: `entry`'s part of the file's content.
 QByteArray recordBytes(const QByteArray &data, const Entry &entry);
 // The same read from the file at `path`, only while it is still the version `version`
