@@ -178,7 +178,7 @@ std::optional<ContainerFileWriter::Layout> ContainerFileWriter::knownLayout(cons
         return *known;
     // The table of an earlier run.
     const std::optional<FileContent> table =
-        AtomicFile::read(folder + QLatin1Char('/') + recordsName(name));
+        AtomicFile::readOwnFile(folder + QLatin1Char('/') + recordsName(name));
     if (!table)
         return std::nullopt;
     QDataStream in(table->data);
@@ -289,7 +289,9 @@ bool ContainerFileWriter::writeFile(const QString &folder, const File &file,
     QHash<Digest, std::pair<qint64, qint64>> reusable;
     QByteArray old;
     if (trusted) {
-        if (std::optional<FileContent> content = AtomicFile::read(path);
+        // The file grows with the store; its bytes are used only while it is the version
+        // this writer left (the table's stamp).
+        if (std::optional<FileContent> content = AtomicFile::readOwnFile(path);
             content && content->stamp.sameVersion(known->stamp)) {
             old = std::move(content->data);
             for (const Segment &segment : std::as_const(known->segments)) {

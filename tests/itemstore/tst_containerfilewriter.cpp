@@ -10,6 +10,7 @@
 
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QSemaphore>
 #include <QTemporaryDir>
 
@@ -168,6 +169,11 @@ private slots:
         QTest::newRow("same writer, file replaced") << "file" << true << false;
         QTest::newRow("same writer, table damaged") << "table" << true << false;
         QTest::newRow("same writer, table missing") << "no table" << true << false;
+        // The files and their tables grow with the store, past the bound of a calendar item's
+        // file (at 100,000 tasks "tasksInList-w" is 180 MB): they are read under the bound of
+        // the program's own files. Small bounds stand for the real ones.
+        QTest::newRow("larger than an item's bound") << "item bound" << false << true;
+        QTest::newRow("larger than the own files' bound") << "own bound" << false << false;
     }
 
     void theNextRunCopiesWhatItCanTrust()
@@ -190,12 +196,20 @@ private slots:
             QVERIFY(!ContainerFiles::writeAtomically(table, bytes));
         } else if (meddling == "no table") {
             QVERIFY(QFile::remove(table));
+        } else if (meddling.endsWith(" bound")) {
+            QVERIFY(QFileInfo(path("tasks")).size() > 1024 && QFileInfo(table).size() > 1024);
+            AtomicFile::setReadBoundsForTests(
+                meddling == "item bound" ? AtomicFile::ReadBounds{1024}
+                                         : AtomicFile::ReadBounds{AtomicFile::kMaxReadSize, 1024});
         }
+        auto bounds = qScopeGuard([] { AtomicFile::setReadBoundsForTests(std::nullopt); });
 
         items[7].title = "Changed";
         ContainerFileWriter another;
         ContainerFileWriter &next = sameWriter ? first : another;
         QVERIFY(next.write(folder, {{"tasks", ItemArray(items), {}}}));
+        bounds.dismiss();
+        AtomicFile::setReadBoundsForTests(std::nullopt);
         QCOMPARE(fileBytes(path("tasks")), ContainerFiles::archiveItems(items));
         QCOMPARE(next.lastStats().recordsEncoded, trusted ? qsizetype(1) : qsizetype(50));
         QCOMPARE(next.lastStats().recordsCopied, trusted ? qsizetype(49) : qsizetype(0));

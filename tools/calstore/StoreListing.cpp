@@ -349,7 +349,7 @@ StoreListing::StoreListing(QString root, EntityType kind, QByteArray command)
                 QByteArray checksum;
             };
             QFuture<Index> read = QtConcurrent::run([root] {
-                Index index{AtomicFile::read(IndexFile::pathFor(root)), {}};
+                Index index{AtomicFile::readOwnFile(IndexFile::pathFor(root)), {}};
                 if (index.content)
                     index.checksum = KeptLines::intactChecksum(index.content->data);
                 return index;
