@@ -3,6 +3,7 @@
 #include "ItemStoreTestSupport.h"
 
 #include "itemstore/AppLifecycleServices.h"
+#include "itemstore/ContainerFileInputs.h"
 #include "itemstore/ContainerFileWriter.h"
 #include "itemstore/ContainerFiles.h"
 #include "itemstore/JVDB.h"
@@ -220,6 +221,44 @@ private slots:
         QVERIFY(third.write(folder, {{"tasks", ItemArray(items), {}}}));
         QCOMPARE(third.lastStats().filesUnchanged, 1);
         QVERIFY(FileStamp::of(path("tasks"))->sameVersion(before));
+    }
+
+    // Long arrays are digested in parts side by side: a change anywhere, at either side of a
+    // part's edge or in the last part, is found, and nothing else is encoded. The inputs'
+    // digest, too, follows every item of a long array.
+    void aLongArrayIsDigestedInParts_data()
+    {
+        QTest::addColumn<int>("changed"); // the item changed, or -1
+        QTest::newRow("none") << -1;
+        QTest::newRow("the first") << 0;
+        // 12,000 items are two parts of 6,000.
+        QTest::newRow("the last of the first part") << 5999;
+        QTest::newRow("the first of the second part") << 6000;
+        QTest::newRow("the last") << 11999;
+    }
+
+    void aLongArrayIsDigestedInParts()
+    {
+        QFETCH(int, changed);
+        const QString folder = m_folder.path();
+        QList<JVItem> items = tasks("t", 12000);
+        const auto inputsOf = [](const QList<JVItem> &items) {
+            ContainerFileInputs::Digest digest;
+            digest.add(ItemArray(items));
+            return digest.result();
+        };
+        const QByteArray before = inputsOf(items);
+        QCOMPARE(inputsOf(items), before);
+        ContainerFileWriter writer;
+        QVERIFY(writer.write(folder, {{"tasks", ItemArray(items), {}}}));
+        if (changed >= 0)
+            items[changed].title = "Changed";
+        QCOMPARE(inputsOf(items) == before, changed < 0);
+        ContainerFileWriter next;
+        QVERIFY(next.write(folder, {{"tasks", ItemArray(items), {}}}));
+        QCOMPARE(next.lastStats().filesUnchanged, changed < 0 ? 1 : 0);
+        QCOMPARE(next.lastStats().recordsEncoded, qsizetype(changed < 0 ? 0 : 1));
+        QCOMPARE(fileBytes(path("tasks")), ContainerFiles::archiveItems(items));
     }
 
     // The same lists in another hash order (another run, another history of the hash) are the
