@@ -5,9 +5,12 @@
 #include "itemstore/ContainerFileWriter.h"
 #include "itemstore/ContainerFiles.h"
 #include "itemstore/ItemStoreLog.h"
+#include "platform/ParallelParts.h"
 
 #include <QDataStream>
 #include <QHash>
+
+#include <vector>
 
 namespace jv::ContainerFileInputs {
 
@@ -68,8 +71,29 @@ void Digest::add(const JVItem &item)
 void Digest::add(const ItemArray &items)
 {
     add(qint64(items.size()));
-    for (const JVItem &item : items)
-        add(item);
+    // A long array is hashed in parts side by side (a hundred thousand tasks take a second on
+    // one thread), and the parts' hashes go in, in order.
+    constexpr qsizetype kLeastPart = 4096;
+    constexpr int kMostParts = 4;
+    std::vector<QByteArray> parts(
+        size_t(ParallelParts::partsFor(items.size(), kLeastPart, kMostParts)));
+    ParallelParts::run(items.size(), kLeastPart, kMostParts,
+                       [&items, &parts](int index, qsizetype begin, qsizetype end) {
+                           QCryptographicHash hash(QCryptographicHash::Blake2b_256);
+                           QByteArray fields;
+                           fields.reserve(kPendingBytes + 4096);
+                           for (qsizetype i = begin; i < end; ++i) {
+                               ContainerFileWriter::appendFields(items.at(i), fields);
+                               if (fields.size() >= kPendingBytes) {
+                                   hash.addData(fields);
+                                   fields.resize(0);
+                               }
+                           }
+                           hash.addData(fields);
+                           parts[size_t(index)] = hash.result();
+                       });
+    for (const QByteArray &part : parts)
+        append(part.constData(), part.size());
 }
 
 void Digest::add(const QList<qsizetype> &positions)

@@ -25,8 +25,9 @@ namespace ContainerFileInputs {
 
 inline const QString kFileName = QStringLiteral(".inputs");
 
-// Bump when what the files hold for the same inputs changes (their layout, a new file).
-inline constexpr quint32 kVersion = 1;
+// Bump when what the files hold for the same inputs changes (their layout, a new file), or
+// how the digest is made (2: long item arrays hashed in parts).
+inline constexpr quint32 kVersion = 2;
 
 // Gathers the inputs' digest; what is added is told apart by its size, so that two inputs
 // never run into one another.

@@ -4,6 +4,7 @@
 
 #include "itemstore/ItemStoreLog.h"
 #include "platform/KeyedArchive.h"
+#include "platform/ParallelParts.h"
 
 #include <QCryptographicHash>
 #include <QDataStream>
@@ -25,6 +26,9 @@ constexpr quint32 kTableMagic = 0x4a565254; // "JVRT"
 constexpr quint32 kTableVersion = 1;
 // The records encoded or copied between two looks at the cancel flag.
 constexpr qsizetype kCancelStride = 64;
+// The items' digests are taken in parts side by side, of at least this many items.
+constexpr qsizetype kLeastDigestPart = 4096;
+constexpr int kMostDigestParts = 4;
 
 // Every field of the record goes into the digest. A field added to JVItem changes its size:
 // the assertion asks for it to be added here as well.
@@ -178,7 +182,7 @@ std::optional<ContainerFileWriter::Layout> ContainerFileWriter::knownLayout(cons
         return *known;
     // The table of an earlier run.
     const std::optional<FileContent> table =
-        AtomicFile::read(folder + QLatin1Char('/') + recordsName(name));
+        AtomicFile::readOwnFile(folder + QLatin1Char('/') + recordsName(name));
     if (!table)
         return std::nullopt;
     QDataStream in(table->data);
@@ -238,20 +242,15 @@ bool ContainerFileWriter::writeFile(const QString &folder, const File &file,
         QList<Digest> digests;
     };
     QList<NewSegment> wanted;
-    qsizetype digested = 0;
     const auto addSegment = [&](const QString &key, auto &&items) {
         NewSegment segment;
         segment.key = key;
         segment.items.reserve(items.size());
-        segment.digests.reserve(items.size());
-        for (const JVItem &item : items) {
-            if (cancel && ++digested % kCancelStride == 0 && cancel->load())
-                return false;
+        for (const JVItem &item : items)
             segment.items.append(&item);
-            segment.digests.append(digest(item));
-        }
+        segment.digests.resize(segment.items.size());
         wanted.append(std::move(segment));
-        return true;
+        return !(cancel && cancel->load());
     };
     if (isMap) {
         // In the order of the keys, as `archiveItemsByList` writes them: a hash's own order
@@ -264,6 +263,27 @@ bool ContainerFileWriter::writeFile(const QString &folder, const File &file,
     } else if (file.items && !addSegment(QString(), *file.items)) {
         return false;
     }
+    // The digests, side by side over all the segments' items: hundreds of thousands of items
+    // take a good second on one thread.
+    QList<std::pair<const JVItem *, Digest *>> toDigest;
+    for (NewSegment &segment : wanted) {
+        for (qsizetype i = 0; i < segment.items.size(); ++i)
+            toDigest.append({segment.items.at(i), &segment.digests[i]});
+    }
+    std::atomic_bool stopped{false};
+    ParallelParts::run(toDigest.size(), kLeastDigestPart, kMostDigestParts,
+                       [&](int, qsizetype begin, qsizetype end) {
+                           for (qsizetype i = begin; i < end; ++i) {
+                               if (cancel && (i - begin) % kCancelStride == 0 && cancel->load()) {
+                                   stopped = true;
+                                   return;
+                               }
+                               *toDigest.at(i).second = digest(*toDigest.at(i).first);
+                           }
+                       });
+    toDigest = {};
+    if (stopped.load())
+        return false;
 
     const std::optional<FileStamp> current = FileStamp::of(path);
     std::optional<Layout> known = knownLayout(folder, file.name);
@@ -289,7 +309,9 @@ bool ContainerFileWriter::writeFile(const QString &folder, const File &file,
     QHash<Digest, std::pair<qint64, qint64>> reusable;
     QByteArray old;
     if (trusted) {
-        if (std::optional<FileContent> content = AtomicFile::read(path);
+        // The file grows with the store; its bytes are used only while it is the version
+        // this writer left (the table's stamp).
+        if (std::optional<FileContent> content = AtomicFile::readOwnFile(path);
             content && content->stamp.sameVersion(known->stamp)) {
             old = std::move(content->data);
             for (const Segment &segment : std::as_const(known->segments)) {

@@ -43,6 +43,7 @@
 #include <chrono>
 #include <future>
 #include <utility>
+#include <variant>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -183,13 +184,43 @@ WidgetArrays widgetArrays(const ItemArray &tasks, std::optional<qint64> todaySta
     return arrays;
 }
 
+// Each list's open and completed-today tasks in the order the list sorts them, as the digest
+// of the inputs picked them: the build of the widget files' maps takes them from here instead
+// of filtering and sorting every list again (a second at 100,000 tasks). A list is its places
+// in the open or completed tasks, or its items where the computations give items only.
+struct WidgetListOrder
+{
+    using Picked = std::variant<QList<qsizetype>, QList<JVItem>>;
+    bool filled = false;
+    QList<std::pair<QString, Picked>> open;
+    QList<std::pair<QString, Picked>> completedToday;
+
+    static ItemsByList mapOf(const QList<std::pair<QString, Picked>> &picked,
+                             const ItemArray &items)
+    {
+        ItemsByList map;
+        for (const auto &[identifier, list] : picked) {
+            if (const auto *positions = std::get_if<QList<qsizetype>>(&list)) {
+                QList<JVItem> sorted;
+                sorted.reserve(positions->size());
+                for (const qsizetype position : *positions)
+                    sorted.append(items.at(position));
+                map.insert(identifier, std::move(sorted));
+            } else {
+                map.insert(identifier, std::get<QList<JVItem>>(list));
+            }
+        }
+        return map;
+    }
+};
+
 // The digest of everything the six files follow from: the published tasks and events, the
 // per-list cache, and for the widget files each list's open and completed-today tasks in the
 // order the list sorts them (which is where the settings, the rules and the time of day come
-// in).
+// in). The lists so picked are left in `order` for the build.
 QByteArray containerInputs(const ItemArray &tasks, const ItemArray &events,
                            const QHash<QString, JVDB::ListTasks> &cached, const QList<List> &lists,
-                           bool compact, const WidgetArrays &widget)
+                           bool compact, const WidgetArrays &widget, WidgetListOrder &order)
 {
     ContainerFileInputs::Digest digest;
     for (const QString &name : containerFileNames())
@@ -228,14 +259,17 @@ QByteArray containerInputs(const ItemArray &tasks, const ItemArray &events,
         digest.add(*list.identifier);
         const QList<SortDescriptor> descriptors = sortDescriptorsForList(&list);
         for (const ItemArray *items : {&widget.open, &widget.completedToday}) {
+            auto &kept = items == &widget.open ? order.open : order.completedToday;
             List copy = list;
             const std::optional<QList<qsizetype>> picked =
                 computations.positionsForList(copy, *items, false);
             if (!picked) {
                 // Computations that give the items only: the list's items themselves.
+                QList<JVItem> sorted =
+                    sortItems(computations.tasksForList(copy, *items, false), descriptors);
                 digest.add(qint64(2));
-                digest.add(ItemArray(
-                    sortItems(computations.tasksForList(copy, *items, false), descriptors)));
+                digest.add(ItemArray(sorted));
+                kept.append({*list.identifier, std::move(sorted)});
                 continue;
             }
             QList<const JVItem *> pointers;
@@ -250,8 +284,10 @@ QByteArray containerInputs(const ItemArray &tasks, const ItemArray &events,
             // Places in the open or completed tasks, which follow from the tasks and today.
             digest.add(qint64(1));
             digest.add(sorted);
+            kept.append({*list.identifier, std::move(sorted)});
         }
     }
+    order.filled = true;
     return digest.result();
 }
 
@@ -503,15 +539,17 @@ bool JVDB::writeContainerFiles()
             *widget = widgetArrays(tasks, todayStart);
         return **widget;
     };
+    auto order = std::make_shared<WidgetListOrder>();
     FileWrite write;
-    write.inputs = [pickWidgetTasks, tasks = m_published.tasksArray,
+    write.inputs = [pickWidgetTasks, order, tasks = m_published.tasksArray,
                     events = m_published.eventsArray, cached = m_published.tasksInList,
                     lists = m_listsArray, compact = m_compactList.has_value()] {
-        return containerInputs(tasks, events, cached, lists, compact, pickWidgetTasks());
+        *order = {};
+        return containerInputs(tasks, events, cached, lists, compact, pickWidgetTasks(), *order);
     };
     // The per-list cache holds places in the published tasks: its records are picked out on
     // the file queue, and only for the write.
-    write.build = [pickWidgetTasks, tasks = m_published.tasksArray,
+    write.build = [pickWidgetTasks, order, tasks = m_published.tasksArray,
                    events = m_published.eventsArray, cached = m_published.tasksInList,
                    lists = m_listsArray, compact = m_compactList.has_value()] {
         const WidgetArrays widget = pickWidgetTasks();
@@ -519,9 +557,16 @@ bool JVDB::writeContainerFiles()
         for (auto it = cached.cbegin(); it != cached.cend(); ++it)
             byList.insert(it.key(), it->items());
         QList<std::pair<QString, ItemsByList>> maps{{kTasksInList, std::move(byList)}};
-        maps.append({kTasksInListWidget, tasksInListForLists(lists, compact, widget.open)});
-        maps.append({kTasksInListWidgetCompleted,
-                     tasksInListForLists(lists, compact, widget.completedToday)});
+        if (order->filled) {
+            maps.append({kTasksInListWidget, WidgetListOrder::mapOf(order->open, widget.open)});
+            maps.append({kTasksInListWidgetCompleted,
+                         WidgetListOrder::mapOf(order->completedToday, widget.completedToday)});
+        } else {
+            maps.append({kTasksInListWidget, tasksInListForLists(lists, compact, widget.open)});
+            maps.append({kTasksInListWidgetCompleted,
+                         tasksInListForLists(lists, compact, widget.completedToday)});
+        }
+        *order = {};
         QList<ContainerFileWriter::File> files;
         for (const QString &name : containerFileNames()) {
             if (name == kTasks || name == kEvents || name == kTasksWidget) {

@@ -10,6 +10,7 @@
 #include <QMutex>
 #include <QRandomGenerator>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <dirent.h>
@@ -300,11 +301,17 @@ std::optional<FileStamp> FileStamp::of(int folderDescriptor, const char *name)
     return stampOf(st);
 }
 
-std::optional<FileContent> AtomicFile::read(const QString &path, QString *error)
+namespace {
+
+std::atomic<qint64> s_readBound{AtomicFile::kMaxReadSize};
+std::atomic<qint64> s_ownFileReadBound{AtomicFile::kMaxCacheReadSize};
+
+std::optional<FileContent> readBounded(const QString &path, QString *error, qint64 maxSize,
+                                       int extraFlags)
 {
     const QByteArray native = QFile::encodeName(path);
     // Non-blocking so that a FIFO named like an item cannot hang the reader.
-    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | extraFlags);
     auto fail = [&](int code) -> std::optional<FileContent> {
         if (error)
             *error = systemError(code);
@@ -322,7 +329,7 @@ std::optional<FileContent> AtomicFile::read(const QString &path, QString *error)
         ::close(fd);
         return fail(EISDIR);
     }
-    if (st.st_size > kMaxReadSize) {
+    if (st.st_size > maxSize) {
         ::close(fd);
         return fail(EFBIG);
     }
@@ -347,6 +354,26 @@ std::optional<FileContent> AtomicFile::read(const QString &path, QString *error)
     content.data.truncate(qsizetype(filled));
     ::close(fd);
     return content;
+}
+
+} // namespace
+
+std::optional<FileContent> AtomicFile::read(const QString &path, QString *error)
+{
+    return readBounded(path, error, s_readBound.load(), 0);
+}
+
+std::optional<FileContent> AtomicFile::readOwnFile(const QString &path, QString *error)
+{
+    // O_NOFOLLOW: a link put where the file belongs fails with ELOOP.
+    return readBounded(path, error, s_ownFileReadBound.load(), O_NOFOLLOW);
+}
+
+void AtomicFile::setReadBoundsForTests(std::optional<ReadBounds> bounds)
+{
+    const ReadBounds chosen = bounds.value_or(ReadBounds());
+    s_readBound.store(chosen.read);
+    s_ownFileReadBound.store(chosen.ownFile);
 }
 
 FileResult AtomicFile::write(const QString &path, const QByteArray &data,

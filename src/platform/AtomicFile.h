@@ -67,10 +67,26 @@ class AtomicFile
 public:
     // Files larger than this are not read (a calendar item is a few kilobytes).
     static constexpr qint64 kMaxReadSize = 64 * 1024 * 1024;
+    // The program's own files that grow with the store (the store's index and its journal, the
+    // container files' record tables and the container files a write copies records from) take
+    // about 500 bytes per task: they are read up to this bound, past two million tasks.
+    static constexpr qint64 kMaxCacheReadSize = 1024LL * 1024 * 1024;
 
     // Reads the file; the stamp is taken from the same open file, so it describes exactly the
     // bytes returned.
     static std::optional<FileContent> read(const QString &path, QString *error = nullptr);
+    // The same for a file the program wrote itself and that grows with the store, up to
+    // kMaxCacheReadSize; a link at `path` is not followed, a FIFO or device is not read.
+    static std::optional<FileContent> readOwnFile(const QString &path, QString *error = nullptr);
+
+    // Tests only: the two bounds in place of kMaxReadSize and kMaxCacheReadSize, so that a
+    // small file stands for a large one; nullopt puts the constants back.
+    struct ReadBounds
+    {
+        qint64 read = kMaxReadSize;
+        qint64 ownFile = kMaxCacheReadSize;
+    };
+    static void setReadBoundsForTests(std::optional<ReadBounds> bounds);
 
     // Writes `data` to `path`. `expected` is the version the new content was made from: the
     // file is replaced only when it is still that version (otherwise Conflict and nothing is

@@ -3,6 +3,7 @@
 #include "ItemStoreTestSupport.h"
 
 #include "itemstore/AppLifecycleServices.h"
+#include "itemstore/ContainerFileInputs.h"
 #include "itemstore/ContainerFileWriter.h"
 #include "itemstore/ContainerFiles.h"
 #include "itemstore/JVDB.h"
@@ -10,6 +11,7 @@
 
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QSemaphore>
 #include <QTemporaryDir>
 
@@ -168,6 +170,11 @@ private slots:
         QTest::newRow("same writer, file replaced") << "file" << true << false;
         QTest::newRow("same writer, table damaged") << "table" << true << false;
         QTest::newRow("same writer, table missing") << "no table" << true << false;
+        // The files and their tables grow with the store, past the bound of a calendar item's
+        // file (at 100,000 tasks "tasksInList-w" is 180 MB): they are read under the bound of
+        // the program's own files. Small bounds stand for the real ones.
+        QTest::newRow("larger than an item's bound") << "item bound" << false << true;
+        QTest::newRow("larger than the own files' bound") << "own bound" << false << false;
     }
 
     void theNextRunCopiesWhatItCanTrust()
@@ -190,12 +197,20 @@ private slots:
             QVERIFY(!ContainerFiles::writeAtomically(table, bytes));
         } else if (meddling == "no table") {
             QVERIFY(QFile::remove(table));
+        } else if (meddling.endsWith(" bound")) {
+            QVERIFY(QFileInfo(path("tasks")).size() > 1024 && QFileInfo(table).size() > 1024);
+            AtomicFile::setReadBoundsForTests(
+                meddling == "item bound" ? AtomicFile::ReadBounds{1024}
+                                         : AtomicFile::ReadBounds{AtomicFile::kMaxReadSize, 1024});
         }
+        auto bounds = qScopeGuard([] { AtomicFile::setReadBoundsForTests(std::nullopt); });
 
         items[7].title = "Changed";
         ContainerFileWriter another;
         ContainerFileWriter &next = sameWriter ? first : another;
         QVERIFY(next.write(folder, {{"tasks", ItemArray(items), {}}}));
+        bounds.dismiss();
+        AtomicFile::setReadBoundsForTests(std::nullopt);
         QCOMPARE(fileBytes(path("tasks")), ContainerFiles::archiveItems(items));
         QCOMPARE(next.lastStats().recordsEncoded, trusted ? qsizetype(1) : qsizetype(50));
         QCOMPARE(next.lastStats().recordsCopied, trusted ? qsizetype(49) : qsizetype(0));
@@ -206,6 +221,44 @@ private slots:
         QVERIFY(third.write(folder, {{"tasks", ItemArray(items), {}}}));
         QCOMPARE(third.lastStats().filesUnchanged, 1);
         QVERIFY(FileStamp::of(path("tasks"))->sameVersion(before));
+    }
+
+    // Long arrays are digested in parts side by side: a change anywhere, at either side of a
+    // part's edge or in the last part, is found, and nothing else is encoded. The inputs'
+    // digest, too, follows every item of a long array.
+    void aLongArrayIsDigestedInParts_data()
+    {
+        QTest::addColumn<int>("changed"); // the item changed, or -1
+        QTest::newRow("none") << -1;
+        QTest::newRow("the first") << 0;
+        // 12,000 items are two parts of 6,000.
+        QTest::newRow("the last of the first part") << 5999;
+        QTest::newRow("the first of the second part") << 6000;
+        QTest::newRow("the last") << 11999;
+    }
+
+    void aLongArrayIsDigestedInParts()
+    {
+        QFETCH(int, changed);
+        const QString folder = m_folder.path();
+        QList<JVItem> items = tasks("t", 12000);
+        const auto inputsOf = [](const QList<JVItem> &items) {
+            ContainerFileInputs::Digest digest;
+            digest.add(ItemArray(items));
+            return digest.result();
+        };
+        const QByteArray before = inputsOf(items);
+        QCOMPARE(inputsOf(items), before);
+        ContainerFileWriter writer;
+        QVERIFY(writer.write(folder, {{"tasks", ItemArray(items), {}}}));
+        if (changed >= 0)
+            items[changed].title = "Changed";
+        QCOMPARE(inputsOf(items) == before, changed < 0);
+        ContainerFileWriter next;
+        QVERIFY(next.write(folder, {{"tasks", ItemArray(items), {}}}));
+        QCOMPARE(next.lastStats().filesUnchanged, changed < 0 ? 1 : 0);
+        QCOMPARE(next.lastStats().recordsEncoded, qsizetype(changed < 0 ? 0 : 1));
+        QCOMPARE(fileBytes(path("tasks")), ContainerFiles::archiveItems(items));
     }
 
     // The same lists in another hash order (another run, another history of the hash) are the

@@ -284,7 +284,7 @@ QByteArray KeptLines::intactIndexChecksum(const QString &root, bool *ofThisReadi
         return {};
     struct stat st;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= IndexFile::kChecksumSize ||
-        st.st_size > AtomicFile::kMaxReadSize) {
+        st.st_size > AtomicFile::kMaxCacheReadSize) {
         ::close(fd);
         return {};
     }

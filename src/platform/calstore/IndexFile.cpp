@@ -1662,9 +1662,17 @@ std::optional<QList<IndexFile::Entry>> IndexFile::load(const QString &root, bool
                                                        Detail detail, const ReadOptions &options)
 {
     const QString path = pathFor(root);
-    const auto content = AtomicFile::read(path);
-    if (!content)
+    // The index grows with the store (about 500 bytes a task): it is read under the bound of
+    // the program's own files, not under that of a calendar item.
+    QString error;
+    const auto content = AtomicFile::readOwnFile(path, &error);
+    if (!content) {
+        if (QFileInfo::exists(path) || QFileInfo(path).isSymLink())
+            qCWarning(lcCalstore,
+                      "calstore: the index “%s” is not used (%s); the store is read again",
+                      qPrintable(path), qPrintable(error));
         return std::nullopt;
+    }
     QString why;
     auto entries = parse(content->data, root, &why, detail, options);
     if (!entries) {
@@ -1678,7 +1686,7 @@ std::optional<QList<IndexFile::Entry>> IndexFile::load(const QString &root, bool
     };
     entries->removeIf([&](const Entry &entry) { return untrusted(entry, trustedBefore); });
     const QString journalPath = journalPathFor(root);
-    const auto journalContent = AtomicFile::read(journalPath);
+    const auto journalContent = AtomicFile::readOwnFile(journalPath);
     if (!journalContent)
         return entries;
     auto journal = parseJournal(journalContent->data, content->data, root, &why, detail, options);
@@ -1721,7 +1729,7 @@ void IndexFile::save(const QString &root, const QList<Entry> &entries, const Rea
 
 bool IndexFile::update(const QString &root, const QList<Update> &files, const ReadOptions &options)
 {
-    const auto content = AtomicFile::read(pathFor(root));
+    const auto content = AtomicFile::readOwnFile(pathFor(root));
     return content && update(root, files, *content, options);
 }
 
@@ -1732,7 +1740,7 @@ bool IndexFile::update(const QString &root, const QList<Update> &files, const Fi
     const FileContent *const content = &stored;
     const qint64 trustedBefore = content->stamp.modifiedNs - kRacyWindowNs;
     const QString journalPath = journalPathFor(root);
-    const auto journalContent = AtomicFile::read(journalPath);
+    const auto journalContent = AtomicFile::readOwnFile(journalPath);
     const QByteArray journal = journalContent ? journalContent->data : QByteArray();
     const qint64 journalTrustedBefore =
         journalContent ? journalContent->stamp.modifiedNs - kRacyWindowNs : 0;

@@ -11,6 +11,8 @@
 #include "platform/calstore/IndexFile.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
 #include <QtEndian>
 
 #include <algorithm>
@@ -692,6 +694,72 @@ private slots:
 
         IndexFile::save(kRoot, stored);
         QVERIFY(!QFile::exists(journalPath));
+    }
+
+    // The index and its journal grow with the store, past the bound of a calendar item's file
+    // (at 100,000 tasks the index is 53 MB beside a bound of 64 MB): they are read under the
+    // bound of the program's own files, which still holds, and never through a link. Small
+    // bounds stand for the real ones.
+    void readUnderTheBoundOfTheProgramsOwnFiles_data()
+    {
+        QTest::addColumn<qint64>("itemBound");
+        QTest::addColumn<qint64>("ownBound");
+        QTest::addColumn<QString>("meddling");
+        QTest::addColumn<QString>("file10"); // what the load gives of file 10, or "no index"
+        const qint64 unchanged = AtomicFile::kMaxReadSize;
+        const qint64 own = AtomicFile::kMaxCacheReadSize;
+        QTest::newRow("under both bounds") << unchanged << own << ""
+                                           << "changed";
+        QTest::newRow("larger than an item's bound") << qint64(1024) << own << ""
+                                                     << "changed";
+        QTest::newRow("larger than the own files' bound") << unchanged << qint64(1024) << ""
+                                                          << "no index";
+        QTest::newRow("index behind a link") << unchanged << own << "index link"
+                                             << "no index";
+        QTest::newRow("journal behind a link") << unchanged << own << "journal link"
+                                               << "stored";
+    }
+
+    void readUnderTheBoundOfTheProgramsOwnFiles()
+    {
+        QFETCH(qint64, itemBound);
+        QFETCH(qint64, ownBound);
+        QFETCH(QString, meddling);
+        QFETCH(QString, file10);
+        const QList<IndexFile::Entry> stored = makeEntries(50);
+        IndexFile::save(kRoot, stored);
+        const QString indexPath = IndexFile::pathFor(kRoot);
+        const QString journalPath = IndexFile::journalPathFor(kRoot);
+        QVERIFY(QFileInfo(indexPath).size() > 1024);
+        AtomicFile::setReadBoundsForTests(AtomicFile::ReadBounds{itemBound, ownBound});
+        const auto bounds = qScopeGuard([] { AtomicFile::setReadBoundsForTests(std::nullopt); });
+
+        // File 10 changed: the update reads the index and writes the journal beside it.
+        QList<IndexFile::Update> updates = keptAsStored(stored);
+        const IndexFile::Entry changed = freshVersion(stored[10], QStringLiteral("Changed"));
+        updates[10] = {changed.path, changed.file, {}};
+        const bool indexRead = ownBound > 1024;
+        QCOMPARE(IndexFile::update(kRoot, updates), indexRead);
+        QCOMPARE(QFileInfo::exists(journalPath), indexRead);
+        const auto intoALink = [](const QString &path) {
+            const QString real = path + QStringLiteral(".real");
+            return QFile::rename(path, real) && QFile::link(real, path);
+        };
+        if (meddling == "index link")
+            QVERIFY(intoALink(indexPath));
+        else if (meddling == "journal link")
+            QVERIFY(intoALink(journalPath));
+
+        const auto loaded = IndexFile::load(kRoot);
+        if (file10 == "no index") {
+            QVERIFY(!loaded);
+            return;
+        }
+        QVERIFY(loaded);
+        QCOMPARE(loaded->size(), stored.size());
+        const IndexFile::Entry &ten = loaded->at(10);
+        QCOMPARE(ten.path, stored[10].path);
+        QCOMPARE(ten.file->stamp, (file10 == "changed" ? changed : stored[10]).file->stamp);
     }
 
     // A journal's record takes the place of the entry it replaces, once, even beside a second
