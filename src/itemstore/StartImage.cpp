@@ -285,11 +285,10 @@ public:
         , m_header(header)
     {}
 
-    // The items of records [first, end); nullopt when a reference is out of range.
-    std::optional<QList<JVItem>> items(quint64 first, quint64 end)
+    // Makes the items of records [first, end) into out[0, end - first); false when a reference
+    // is out of range.
+    bool fill(quint64 first, quint64 end, JVItem *out)
     {
-        QList<JVItem> items;
-        items.reserve(qsizetype(end - first));
         for (quint64 i = first; i < end; ++i) {
             Record r;
             std::memcpy(&r, m_records + i, sizeof(Record));
@@ -300,17 +299,17 @@ public:
                 &item.calendarJVIdentifier, &item.urlString,          &item.locationTitle};
             for (int t = 0; t < TextCount; ++t) {
                 if (!text(r.texts[t], texts[t]))
-                    return std::nullopt;
+                    return false;
             }
             if (!inRange(r.subtasks, m_header.entries.count) ||
                 !inRange(r.tags, m_header.entries.count))
-                return std::nullopt;
+                return false;
             item.subtasks.reserve(r.subtasks.count);
             for (quint32 e = 0; e < r.subtasks.count; ++e) {
                 const Entry entry = m_entries[r.subtasks.first + e];
                 Subtask subtask;
                 if (!text(entry.text, &subtask.title))
-                    return std::nullopt;
+                    return false;
                 subtask.completed = entry.flag != 0;
                 item.subtasks.append(std::move(subtask));
             }
@@ -318,7 +317,7 @@ public:
             for (quint32 e = 0; e < r.tags.count; ++e) {
                 QString tag;
                 if (!text(m_entries[r.tags.first + e].text, &tag))
-                    return std::nullopt;
+                    return false;
                 item.remindersTags.append(std::move(tag));
             }
             CompactIntList *lists[IntListCount] = {
@@ -328,7 +327,7 @@ public:
                 &item.recurrenceSetPositions};
             for (int l = 0; l < IntListCount; ++l) {
                 if (!inRange(r.ints[l], m_header.ints.count))
-                    return std::nullopt;
+                    return false;
                 if (r.ints[l].count == 0)
                     continue;
                 QList<int> values(m_ints + r.ints[l].first,
@@ -362,9 +361,9 @@ public:
             item.tentative = r.flags & Tentative;
             item.isBirthday = r.flags & IsBirthday;
             item.isFutureRecurring = r.flags & IsFutureRecurring;
-            items.append(std::move(item));
+            out[i - first] = std::move(item);
         }
-        return items;
+        return true;
     }
 
 private:
@@ -551,56 +550,128 @@ QByteArray StartImage::serialize(const QString &root, const StoreStamps &stamps,
     return writer.finish(header);
 }
 
+namespace {
+
+// What makes an image unusable before its items are read: its size, magic, version, checksum
+// and tables. Null when the header holds; the header is then in `header`.
+const char *damage(QByteArrayView data, Header *header)
+{
+    if (data.size() < qsizetype(sizeof(Header)))
+        return "damaged (short)";
+    std::memcpy(header, data.data(), sizeof(Header));
+    if (std::memcmp(header->magic, kMagic, sizeof(kMagic)) != 0)
+        return "damaged (not an image)";
+    if (header->version != StartImage::kVersion || header->headerSize != sizeof(Header))
+        return "of another version";
+    const quint64 total = quint64(data.size());
+    if (header->totalSize != total)
+        return "damaged (truncated)";
+    const QByteArray sum = calstore::IndexFile::checksum(data.sliced(qsizetype(sizeof(Header))));
+    if (std::memcmp(header->checksum, sum.constData(), sizeof(header->checksum)) != 0)
+        return "damaged (checksum)";
+    if (!tableFits(header->records, sizeof(Record), total) ||
+        !tableFits(header->entries, sizeof(Entry), total) ||
+        !tableFits(header->ints, sizeof(qint32), total) ||
+        !tableFits(header->texts, sizeof(char16_t), total) ||
+        header->taskCount > header->records.count)
+        return "damaged (tables out of range)";
+    return nullptr;
+}
+
+// What makes a sound image stand for something else than the store now: another root or zone,
+// other files, a file changed while the items were read, another day. Null when it stands.
+const char *otherThanNow(const Header &header, const QString &root, const QByteArray &digest,
+                         const QDate &day)
+{
+    const QByteArray rootSum = rootDigest(root);
+    if (std::memcmp(header.root, rootSum.constData(), sizeof(header.root)) != 0)
+        return "of another store or time zone";
+    if (digest.size() != qsizetype(sizeof(header.files)) ||
+        std::memcmp(header.files, digest.constData(), sizeof(header.files)) != 0)
+        return "stale (the store's files changed)";
+    if (header.newestChangeNs >= header.readNs - StartImage::kStampMarginNs)
+        return "stale (a file changed while it was read)";
+    if (!day.isValid() || header.julianDay != day.toJulianDay())
+        return "of another day";
+    return nullptr;
+}
+
+// Records are made into items in parts of at least this many, side by side.
+constexpr quint64 kRecordsPerPart = 2048;
+constexpr quint64 kMostParts = 4;
+
+// The items of a sound image's records (the tasks, then the events); nullopt when a reference
+// is out of range. Each part has its own reader: the texts it shares with its neighbours are
+// made once per part.
+std::optional<std::pair<QList<JVItem>, QList<JVItem>>> decodeItems(QByteArrayView data,
+                                                                   const Header &header)
+{
+    const quint64 count = header.records.count;
+    QList<JVItem> tasks(qsizetype(header.taskCount));
+    QList<JVItem> events(qsizetype(count - header.taskCount));
+    JVItem *taskSlots = tasks.data();
+    JVItem *eventSlots = events.data();
+    const auto decodeRange = [&](quint64 first, quint64 end) {
+        Reader reader(data, header);
+        // The records before `split` are tasks, the others events; an empty side has no slots.
+        const quint64 split = std::clamp(header.taskCount, first, end);
+        if (first < split && !reader.fill(first, split, taskSlots + first))
+            return false;
+        return split == end ||
+               reader.fill(split, end, eventSlots + (split - header.taskCount));
+    };
+    const quint64 parts =
+        std::clamp<quint64>((count + kRecordsPerPart - 1) / kRecordsPerPart, 1, kMostParts);
+    const quint64 perPart = (count + parts - 1) / parts;
+    std::vector<std::future<bool>> others;
+    for (quint64 part = 1; part < parts; ++part) {
+        const quint64 first = std::min(count, part * perPart);
+        const quint64 end = std::min(count, first + perPart);
+        others.push_back(std::async(std::launch::async, decodeRange, first, end));
+    }
+    bool ok = decodeRange(0, std::min(count, perPart));
+    for (std::future<bool> &other : others)
+        ok = other.get() && ok;
+    if (!ok)
+        return std::nullopt;
+    return std::pair{std::move(tasks), std::move(events)};
+}
+
+std::optional<StartImage::Contents>
+contentsOf(std::optional<std::pair<QList<JVItem>, QList<JVItem>>> items, const QDate &day,
+           QString *why)
+{
+    if (!items) {
+        if (why)
+            *why = QStringLiteral("damaged (a reference out of range)");
+        return std::nullopt;
+    }
+    StartImage::Contents contents;
+    contents.tasks = ItemArray(std::move(items->first));
+    contents.events = ItemArray(std::move(items->second));
+    contents.day = day;
+    return contents;
+}
+
+std::optional<StartImage::Contents> refuse(const char *reason, QString *why)
+{
+    if (why)
+        *why = QString::fromLatin1(reason);
+    return std::nullopt;
+}
+
+} // namespace
+
 std::optional<StartImage::Contents> StartImage::parse(QByteArrayView data, const QString &root,
                                                       const QByteArray &digest, const QDate &day,
                                                       QString *why)
 {
-    const auto refuse = [why](const char *reason) -> std::optional<Contents> {
-        if (why)
-            *why = QString::fromLatin1(reason);
-        return std::nullopt;
-    };
     Header header;
-    if (data.size() < qsizetype(sizeof(Header)))
-        return refuse("damaged (short)");
-    std::memcpy(&header, data.data(), sizeof(Header));
-    if (std::memcmp(header.magic, kMagic, sizeof(kMagic)) != 0)
-        return refuse("damaged (not an image)");
-    if (header.version != kVersion || header.headerSize != sizeof(Header))
-        return refuse("of another version");
-    const quint64 total = quint64(data.size());
-    if (header.totalSize != total)
-        return refuse("damaged (truncated)");
-    const QByteArray sum = calstore::IndexFile::checksum(data.sliced(qsizetype(sizeof(Header))));
-    if (std::memcmp(header.checksum, sum.constData(), sizeof(header.checksum)) != 0)
-        return refuse("damaged (checksum)");
-    if (!tableFits(header.records, sizeof(Record), total) ||
-        !tableFits(header.entries, sizeof(Entry), total) ||
-        !tableFits(header.ints, sizeof(qint32), total) ||
-        !tableFits(header.texts, sizeof(char16_t), total) ||
-        header.taskCount > header.records.count)
-        return refuse("damaged (tables out of range)");
-    const QByteArray rootSum = rootDigest(root);
-    if (std::memcmp(header.root, rootSum.constData(), sizeof(header.root)) != 0)
-        return refuse("of another store or time zone");
-    if (digest.size() != qsizetype(sizeof(header.files)) ||
-        std::memcmp(header.files, digest.constData(), sizeof(header.files)) != 0)
-        return refuse("stale (the store's files changed)");
-    if (header.newestChangeNs >= header.readNs - kStampMarginNs)
-        return refuse("stale (a file changed while it was read)");
-    if (!day.isValid() || header.julianDay != day.toJulianDay())
-        return refuse("of another day");
-    Reader reader(data, header);
-    std::optional<QList<JVItem>> tasks = reader.items(0, header.taskCount);
-    std::optional<QList<JVItem>> events =
-        tasks ? reader.items(header.taskCount, header.records.count) : std::nullopt;
-    if (!tasks || !events)
-        return refuse("damaged (a reference out of range)");
-    Contents contents;
-    contents.tasks = ItemArray(std::move(*tasks));
-    contents.events = ItemArray(std::move(*events));
-    contents.day = day;
-    return contents;
+    if (const char *reason = damage(data, &header))
+        return refuse(reason, why);
+    if (const char *reason = otherThanNow(header, root, digest, day))
+        return refuse(reason, why);
+    return contentsOf(decodeItems(data, header), day, why);
 }
 
 bool StartImage::save(const QString &root, qint64 readNs, const Contents &contents, QString *why)
@@ -637,21 +708,33 @@ std::optional<StartImage::Contents> StartImage::load(const QString &root, const 
                                                      QString *why)
 {
     const QString path = pathFor(root);
-    // The stamps are taken while the image is read.
+    // The stamps are taken while the image is read and its items are made: whether the image
+    // stands is known only at the end, and it is answered as `parse` would.
     auto stamps = std::async(std::launch::async, [root] { return storeStamps(root); });
     const RegularFile::Content content = RegularFile::read(path, kMaxBytes);
-    const std::optional<StoreStamps> now = stamps.get();
     if (!content.data) {
+        stamps.wait();
         if (why)
             *why = content.missing ? QString() : content.error;
         return std::nullopt;
     }
+    const QByteArrayView data(*content.data);
+    Header header;
+    const char *damaged = damage(data, &header);
+    std::optional<std::pair<QList<JVItem>, QList<JVItem>>> items;
+    if (!damaged)
+        items = decodeItems(data, header);
+    const std::optional<StoreStamps> now = stamps.get();
     if (!now) {
         if (why)
             *why = QStringLiteral("the store's folders cannot be read");
         return std::nullopt;
     }
-    return parse(*content.data, root, now->digest, day, why);
+    if (damaged)
+        return refuse(damaged, why);
+    if (const char *reason = otherThanNow(header, root, now->digest, day))
+        return refuse(reason, why);
+    return contentsOf(std::move(items), day, why);
 }
 
 } // namespace jv

@@ -294,6 +294,88 @@ private slots:
         QVERIFY2(why.contains(QString::fromLatin1(reason)), qPrintable(why));
     }
 
+    void manyItems_data()
+    {
+        QTest::addColumn<int>("tasks");
+        QTest::addColumn<int>("events");
+        QTest::addColumn<int>("damaged"); // the record whose title points past the texts; -1: none
+        QTest::addColumn<bool>("fromFile"); // read with `load` from the cache folder, else `parse`
+        // Enough records that they are made into items in several parts side by side, the
+        // tasks ending inside a part.
+        QTest::newRow("every item back in its place") << 5000 << 3000 << -1 << false;
+        QTest::newRow("every item back in its place, from the file") << 5000 << 3000 << -1 << true;
+        QTest::newRow("tasks only") << 9000 << 0 << -1 << false;
+        QTest::newRow("events only") << 0 << 9000 << -1 << false;
+        QTest::newRow("a damaged first record") << 5000 << 3000 << 0 << false;
+        QTest::newRow("a damaged last task") << 5000 << 3000 << 4999 << false;
+        QTest::newRow("a damaged first event") << 5000 << 3000 << 5000 << false;
+        QTest::newRow("a damaged last record") << 5000 << 3000 << 7999 << false;
+        QTest::newRow("a damaged last record, from the file") << 5000 << 3000 << 7999 << true;
+        QTest::newRow("a damaged last task of tasks only") << 9000 << 0 << 8999 << true;
+    }
+
+    // However many records the image holds, each comes back as the item it was made from, in
+    // its place among the tasks or the events, and a reference out of range in any of them
+    // refuses the whole image.
+    void manyItems()
+    {
+        QFETCH(int, tasks);
+        QFETCH(int, events);
+        QFETCH(int, damaged);
+        QFETCH(bool, fromFile);
+        QTemporaryDir dir;
+        const QString root = makeRoot(dir);
+        StartImage::Contents c;
+        QList<JVItem> taskList;
+        for (int i = 0; i < tasks; ++i)
+            taskList.append(fullItem(i));
+        QList<JVItem> eventList;
+        for (int i = 0; i < events; ++i) {
+            JVItem event = fullItem(100000 + i);
+            event.isTask = false;
+            eventList.append(event);
+        }
+        c.tasks = ItemArray(taskList);
+        c.events = ItemArray(eventList);
+        c.day = QDate(2026, 3, 15);
+        QByteArray data = image(root, c);
+        QVERIFY(!data.isEmpty());
+        if (damaged >= 0) {
+            // The records follow the header; a record's title is its third text reference.
+            constexpr qsizetype kRecordsAt = 8 + 4 + 4 + 8 + 32 + 32 + 32 + 8 + 8 + 8 + 8 + 4 * 16;
+            const quint32 far = 0x7fff0000u;
+            std::memcpy(data.data() + kRecordsAt + qsizetype(damaged) * 256 + 2 * 8, &far, 4);
+            const QByteArray sum =
+                calstore::IndexFile::checksum(QByteArrayView(data).sliced(kRecordsAt));
+            std::memcpy(data.data() + kChecksumAt, sum.constData(), 32);
+        }
+        QString why;
+        std::optional<StartImage::Contents> back;
+        if (fromFile) {
+            QVERIFY(Paths::ensureFolder(Paths::cacheFolder()));
+            writeFile(StartImage::pathFor(root), data);
+            back = StartImage::load(root, c.day, &why);
+            QFile::remove(StartImage::pathFor(root));
+        } else {
+            back = StartImage::parse(data, root, StartImage::storeStamps(root)->digest, c.day,
+                                     &why);
+        }
+        if (damaged >= 0) {
+            QVERIFY(!back);
+            QVERIFY2(why.contains(QStringLiteral("reference out of range")), qPrintable(why));
+            return;
+        }
+        QVERIFY2(back, qPrintable(why));
+        QCOMPARE(back->day, c.day);
+        QCOMPARE(back->tasks.size(), c.tasks.size());
+        QCOMPARE(back->events.size(), c.events.size());
+        for (qsizetype i = 0; i < c.tasks.size(); ++i)
+            QVERIFY2(sameFields(back->tasks.at(i), c.tasks.at(i)), qPrintable(QString::number(i)));
+        for (qsizetype i = 0; i < c.events.size(); ++i)
+            QVERIFY2(sameFields(back->events.at(i), c.events.at(i)),
+                     qPrintable(QString::number(i)));
+    }
+
     void refusesAnotherStoreOrDay_data()
     {
         QTest::addColumn<bool>("otherRoot");
