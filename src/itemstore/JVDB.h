@@ -33,6 +33,10 @@ namespace jv {
 
 struct ListOptions;
 class ContainerFileWriter;
+class SortDescriptor;
+
+// How each list sorts its tasks, by the list's identifier.
+using ListSorts = QHash<QString, QList<SortDescriptor>>;
 
 // The item store: one object per process (`shared()`) holding what was fetched from the
 // calendar store and what the views show of it. A refresh cycle checks the calendars, fetches,
@@ -545,8 +549,13 @@ private:
     WidgetTasks widgetTasks() const;
     static QList<std::pair<QString, QHash<QString, QList<JVItem>>>>
     widgetListFiles(const QList<List> &lists, bool compact, const WidgetTasks &tasks);
+    // Main thread: it reads the sidebar's order and the settings.
+    static ListSorts listSortsOf(const QList<List> &lists);
+    // Each list's tasks in its order; with `sorts` (worked out on the main thread) it reads
+    // only its arguments and runs on the file queue too.
     static QHash<QString, QList<JVItem>> tasksInListForLists(const QList<List> &lists, bool compact,
-                                                             const ItemArray &tasks);
+                                                             const ItemArray &tasks,
+                                                             const ListSorts *sorts = nullptr);
     void finalizeOtherJobs(int round);
 
     // Hands the published arrays to the file queue when they are stale; true when it did.

@@ -220,7 +220,8 @@ struct WidgetListOrder
 // in). The lists so picked are left in `order` for the build.
 QByteArray containerInputs(const ItemArray &tasks, const ItemArray &events,
                            const QHash<QString, JVDB::ListTasks> &cached, const QList<List> &lists,
-                           bool compact, const WidgetArrays &widget, WidgetListOrder &order)
+                           const ListSorts &sorts, bool compact, const WidgetArrays &widget,
+                           WidgetListOrder &order)
 {
     ContainerFileInputs::Digest digest;
     for (const QString &name : containerFileNames())
@@ -257,7 +258,7 @@ QByteArray containerInputs(const ItemArray &tasks, const ItemArray &events,
         if (!list.identifier)
             continue;
         digest.add(*list.identifier);
-        const QList<SortDescriptor> descriptors = sortDescriptorsForList(&list);
+        const QList<SortDescriptor> descriptors = sorts.value(*list.identifier);
         for (const ItemArray *items : {&widget.open, &widget.completedToday}) {
             auto &kept = items == &widget.open ? order.open : order.completedToday;
             List copy = list;
@@ -540,16 +541,21 @@ bool JVDB::writeContainerFiles()
         return **widget;
     };
     auto order = std::make_shared<WidgetListOrder>();
+    // How each list sorts, worked out here: the sort reads the sidebar's order and the
+    // settings, which this thread changes while the file queue works.
+    auto sorts = std::make_shared<const ListSorts>(
+        m_compactList ? ListSorts() : listSortsOf(m_listsArray));
     FileWrite write;
-    write.inputs = [pickWidgetTasks, order, tasks = m_published.tasksArray,
+    write.inputs = [pickWidgetTasks, order, sorts, tasks = m_published.tasksArray,
                     events = m_published.eventsArray, cached = m_published.tasksInList,
                     lists = m_listsArray, compact = m_compactList.has_value()] {
         *order = {};
-        return containerInputs(tasks, events, cached, lists, compact, pickWidgetTasks(), *order);
+        return containerInputs(tasks, events, cached, lists, *sorts, compact, pickWidgetTasks(),
+                               *order);
     };
     // The per-list cache holds places in the published tasks: its records are picked out on
     // the file queue, and only for the write.
-    write.build = [pickWidgetTasks, order, tasks = m_published.tasksArray,
+    write.build = [pickWidgetTasks, order, sorts, tasks = m_published.tasksArray,
                    events = m_published.eventsArray, cached = m_published.tasksInList,
                    lists = m_listsArray, compact = m_compactList.has_value()] {
         const WidgetArrays widget = pickWidgetTasks();
@@ -562,9 +568,10 @@ bool JVDB::writeContainerFiles()
             maps.append({kTasksInListWidgetCompleted,
                          WidgetListOrder::mapOf(order->completedToday, widget.completedToday)});
         } else {
-            maps.append({kTasksInListWidget, tasksInListForLists(lists, compact, widget.open)});
+            maps.append(
+                {kTasksInListWidget, tasksInListForLists(lists, compact, widget.open, &*sorts)});
             maps.append({kTasksInListWidgetCompleted,
-                         tasksInListForLists(lists, compact, widget.completedToday)});
+                         tasksInListForLists(lists, compact, widget.completedToday, &*sorts)});
         }
         *order = {};
         QList<ContainerFileWriter::File> files;

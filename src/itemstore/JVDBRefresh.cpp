@@ -1069,9 +1069,19 @@ QHash<QString, QList<JVItem>> JVDB::tasksInListForAllLists(const ItemArray &task
     return tasksInListForLists(m_listsArray, m_compactList.has_value(), tasks);
 }
 
-// Reads only its arguments and the settings: it also runs on the file queue.
+ListSorts JVDB::listSortsOf(const QList<List> &lists)
+{
+    ListSorts sorts;
+    for (const List &list : lists) {
+        if (list.identifier)
+            sorts.insert(*list.identifier, sortDescriptorsForList(&list));
+    }
+    return sorts;
+}
+
 QHash<QString, QList<JVItem>> JVDB::tasksInListForLists(const QList<List> &lists, bool compact,
-                                                        const ItemArray &tasks)
+                                                        const ItemArray &tasks,
+                                                        const ListSorts *sorts)
 {
     QHash<QString, QList<JVItem>> result;
     if (compact)
@@ -1081,8 +1091,10 @@ QHash<QString, QList<JVItem>> JVDB::tasksInListForLists(const QList<List> &lists
         if (!list.identifier)
             continue;
         List copy = list;
+        QList<JVItem> picked = computations.tasksForList(copy, tasks, false);
         result.insert(*list.identifier,
-                      sortItemsForList(computations.tasksForList(copy, tasks, false), &list));
+                      sorts ? sortItems(std::move(picked), sorts->value(*list.identifier))
+                            : sortItemsForList(std::move(picked), &list));
     }
     return result;
 }

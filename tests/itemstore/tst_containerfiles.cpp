@@ -5,6 +5,7 @@
 #include "itemstore/AppLifecycleServices.h"
 #include "itemstore/ContainerFileInputs.h"
 #include "itemstore/ContainerFiles.h"
+#include "itemstore/ItemStoreServicesAdapter.h"
 #include "itemstore/JVDB.h"
 #include "itemstore/JVData.h"
 #include "platform/DateConversion.h"
@@ -15,7 +16,10 @@
 #include <QLoggingCategory>
 #include <QProcess>
 #include <QScopeGuard>
+#include <QThread>
 #include <QThreadPool>
+
+#include <atomic>
 
 #include <sys/stat.h>
 
@@ -116,6 +120,21 @@ public:
     void reloadWidgetTimelines() override { ++reloads; }
     int triggers = 0;
     int reloads = 0;
+};
+
+// The item store's services as the application installs them, noting a read of the sidebar's
+// order from a thread other than the main one: the main thread changes that order while the
+// file queue works.
+class ThreadCheckingServices : public ItemStoreServicesAdapter
+{
+public:
+    QStringList listOrder() const override
+    {
+        if (QThread::currentThread() != QCoreApplication::instance()->thread())
+            offTheMainThread = true;
+        return ItemStoreServicesAdapter::listOrder();
+    }
+    mutable std::atomic<bool> offTheMainThread = false;
 };
 
 // The files are written on the store's file queue: the save, then the wait for the queue.
@@ -462,6 +481,42 @@ private slots:
         QCOMPARE(JVUser::shared().defaults().dateForKey("widgetCompletedCountDate"), today);
         // The lists were saved first.
         QVERIFY(!JVUser::shared().defaults().dataForKey("jvListsData").isEmpty());
+    }
+
+    // The lists sort by the sidebar's order among their keys: the file queue sorts with what
+    // the save worked out on the main thread, both when it finds the inputs changed and when
+    // it builds the widget files without them.
+    void theFileQueueSortsWithTheOrderOfTheSave_data()
+    {
+        QTest::addColumn<bool>("inputsOnDisk");
+        QTest::newRow("first save") << false;
+        QTest::newRow("over the files of other inputs, the record gone") << true;
+    }
+
+    void theFileQueueSortsWithTheOrderOfTheSave()
+    {
+        QFETCH(bool, inputsOnDisk);
+        auto services = std::make_shared<ThreadCheckingServices>();
+        ItemStoreServices::install(services);
+        const auto restore = qScopeGuard([] { ItemStoreServices::install(nullptr); });
+        const QDateTime today = localTime(2026, 3, 15);
+        JVData::shared().setToday(today);
+        for (int round = 0; round < (inputsOnDisk ? 2 : 1); ++round) {
+            JVDB store;
+            JVDBTestAccess access(store);
+            access.listsArray() = {listOf("L1", ListType::Single), listOf("L2", ListType::Single),
+                                   listOf("ALL", ListType::All)};
+            access.published().tasksArray = {task("b", "L2"), task("a", "L1"),
+                                             task(round == 0 ? "c" : "d", "L1")};
+            access.refresh().needFileSave = true;
+            access.listKeysChecked() = true;
+            if (round == 1)
+                QFile::remove(dataFile(ContainerFileInputs::kFileName));
+            QVERIFY(saveAndWait(store));
+        }
+        QVERIFY(!services->offTheMainThread);
+        QVERIFY(mapFile("tasksInList-w").has_value());
+        QCOMPARE(mapFile("tasksInList-w")->value("ALL").size(), 3);
     }
 
     void withoutTodayNoTaskIsCompletedToday()
