@@ -69,7 +69,7 @@ QList<JVItem> ShownItems::allItemsOf(const ViewSections &cut, const QList<JVItem
 QList<JVItem> ShownItems::listItemsOf(const QList<JVItem> &shown)
 {
     if (m_kept && m_kept->hasListItems && m_kept->shown.isSharedWith(shown) &&
-        m_kept->shown.size() == shown.size())
+        m_kept->shown.constData() == shown.constData() && m_kept->shown.size() == shown.size())
         return m_kept->listItems;
     QList<JVItem> listItems = TaskListItems::listItemsOf(shown);
     if (m_kept) {
