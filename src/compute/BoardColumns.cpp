@@ -108,18 +108,6 @@ BoardItems BoardItems::joined(const QList<const BoardItems *> &columns)
     return BoardItems(std::move(items));
 }
 
-namespace {
-
-// Every field of the two records, those `isEqual` leaves out included.
-bool sameFields(const JVItem &a, const JVItem &b)
-{
-    return a.isEqual(&b) && a.creationDate == b.creationDate &&
-           a.modifiedDateInt == b.modifiedDateInt && a.remindersTags == b.remindersTags &&
-           a.isFutureRecurring == b.isFutureRecurring;
-}
-
-} // namespace
-
 bool BoardItems::sameItemsAs(const BoardItems &other) const
 {
     if (size() != other.size() || m_tasks.size() != other.m_tasks.size() ||

@@ -22,6 +22,26 @@ QList<JVItem> itemsAt(const ItemArray &items, const Selection &positions)
     return result;
 }
 
+bool sameFields(const JVItem &a, const JVItem &b)
+{
+    return a.isEqual(&b) && a.creationDate == b.creationDate &&
+           a.modifiedDateInt == b.modifiedDateInt && a.remindersTags == b.remindersTags &&
+           a.isFutureRecurring == b.isFutureRecurring;
+}
+
+bool sameItems(const QList<JVItem> &a, const QList<JVItem> &b)
+{
+    if (a.size() != b.size())
+        return false;
+    if (a.isSharedWith(b))
+        return true;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (!sameFields(a.at(i), b.at(i)))
+            return false;
+    }
+    return true;
+}
+
 ItemRefs refsOf(const QList<JVItem> &items)
 {
     ItemRefs refs;

@@ -50,6 +50,11 @@ struct SectionRefs
     Sections copies() const;
 };
 
+// Every field of the two records, those `JVItem::isEqual` leaves out included.
+bool sameFields(const JVItem &a, const JVItem &b);
+// The two arrays hold items the same in every field, in the same order.
+bool sameItems(const QList<JVItem> &a, const QList<JVItem> &b);
+
 // References to the items of a list the caller keeps unchanged while they are used.
 ItemRefs refsOf(const QList<JVItem> &items);
 QList<JVItem> copiesOf(const ItemRefs &refs);

@@ -272,7 +272,10 @@ ViewSections JVDBCalculate::sectionsForCurrentView(const QList<JVItem> &items, c
         events.removeIf([now](const JVItem &event) { return event.dueDateInt <= now; });
     }
 
-    result.m_events = events;
+    if (options.previous && sameItems(options.previous->m_events, events))
+        result.m_events = options.previous->m_events;
+    else
+        result.m_events = events;
     ItemRefs shown = std::move(selection.tasks);
     if (kind == ViewKind::List && showCompleted && setting(SettingsKey::separateCompleted))
         shown.append(selection.completed);

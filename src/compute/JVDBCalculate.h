@@ -31,6 +31,9 @@ public:
     int completedCount = 0; // completed tasks of the period
     int eventsCount = 0;
 
+    // Whether the record's tasks are `tasks` (the same shared array).
+    bool madeFrom(const QList<JVItem> &tasks) const { return m_tasks.isSharedWith(tasks); }
+
 private:
     friend class JVDBCalculate;
     QList<JVItem> m_tasks;
@@ -54,6 +57,10 @@ struct ViewSectionOptions
     QDateTime date{};
     bool showCompleted = false;
     int moreDays = 0;
+    // An earlier cut the caller keeps: when the period's events are those of `previous` in
+    // every field, its array is taken again, so that references of the two cut from the same
+    // tasks agree item for item.
+    const ViewSections *previous = nullptr;
 };
 
 // What `JVDBCalculate::sortAndSection` cuts the items for besides the items and the list.

@@ -340,11 +340,15 @@ QList<qsizetype> sortedPositions(const QList<const JVItem *> &items,
         return positions;
     SortTable table(items, descriptors);
     const auto before = [&](qsizetype a, qsizetype b) { return table.before(a, b); };
-    // Items mostly come from a list the store already keeps sorted: one pass finds that out,
-    // and a stable sort of items in order leaves them as they are.
-    if (std::is_sorted(positions.cbegin(), positions.cend(), before))
+    // Items mostly come from a list the store already keeps sorted, often with a few others
+    // (a day's events) after them: the run in order is found in one pass and only the rest is
+    // sorted, then merged into it. A stable merge that takes the earlier run first on ties
+    // gives exactly what a stable sort of the whole gives.
+    const auto sortedEnd = std::is_sorted_until(positions.begin(), positions.end(), before);
+    if (sortedEnd == positions.end())
         return positions;
-    std::stable_sort(positions.begin(), positions.end(), before);
+    std::stable_sort(sortedEnd, positions.end(), before);
+    std::inplace_merge(positions.begin(), sortedEnd, positions.end(), before);
     return positions;
 }
 

@@ -5,6 +5,8 @@
 #include "model/JVItem.h"
 #include "platform/ParallelParts.h"
 
+#include <algorithm>
+
 namespace jv {
 
 // A list of 10,000 tasks is shown on every switch and refresh. Sharing the store's array spares
@@ -34,6 +36,54 @@ QList<JVItem> TaskListItems::itemsOf(const ItemRefs &refs, const QList<JVItem> &
             out[i] = *in[i];
     });
     return items;
+}
+
+QList<JVItem> TaskListItems::listItemsOf(const QList<JVItem> &items)
+{
+    const auto counted = [](const JVItem &item) { return item.isTask && !item.isFutureRecurring; };
+    if (std::all_of(items.cbegin(), items.cend(), counted))
+        return items;
+    QList<JVItem> listItems;
+    for (const JVItem &item : items) {
+        if (counted(item))
+            listItems.append(item);
+    }
+    return listItems;
+}
+
+QList<JVItem> ShownItems::allItemsOf(const ViewSections &cut, const QList<JVItem> &tasks)
+{
+    // The kept cut's arrays are alive, so no other array's element shares an address with
+    // theirs: equal references are the same items.
+    if (m_kept && m_kept->cut.itemsArray == cut.itemsArray) {
+        QList<JVItem> items = m_kept->allItems;
+        m_kept->cut = cut;
+        return items;
+    }
+    m_kept.reset();
+    QList<JVItem> items = TaskListItems::itemsOf(cut.itemsArray, tasks);
+    m_kept = Kept{cut, items, {}, {}, false};
+    return items;
+}
+
+QList<JVItem> ShownItems::listItemsOf(const QList<JVItem> &shown)
+{
+    if (m_kept && m_kept->hasListItems && m_kept->shown.isSharedWith(shown) &&
+        m_kept->shown.constData() == shown.constData() && m_kept->shown.size() == shown.size())
+        return m_kept->listItems;
+    QList<JVItem> listItems = TaskListItems::listItemsOf(shown);
+    if (m_kept) {
+        m_kept->shown = shown;
+        m_kept->listItems = listItems;
+        m_kept->hasListItems = true;
+    }
+    return listItems;
+}
+
+void ShownItems::keepOnlyFor(const QList<JVItem> &tasks)
+{
+    if (m_kept && !m_kept->cut.madeFrom(tasks))
+        m_kept.reset();
 }
 
 } // namespace jv

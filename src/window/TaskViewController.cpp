@@ -188,8 +188,11 @@ void TaskViewController::refreshItems()
 {
     JVData &data = viewData();
     const int view = viewCode(data.currentView());
-    if (isBoardSideCode(view))
+    if (isBoardSideCode(view)) {
+        for (ShownItems &shown : m_shownItems)
+            shown.forget();
         return;
+    }
     const std::optional<List> list = data.currentList();
     if (list)
         m_hasListMemo = !list->memo.isEmpty();
@@ -221,32 +224,28 @@ void TaskViewController::refreshItems()
     if (!date)
         return;
 
+    // The list view and the date views each keep their last cut: a refresh or a switch back
+    // that cuts the same items publishes the same arrays (the view state then compares them
+    // at a glance). Only a cut from the tasks shown now is kept.
+    const bool dateView = !isViewCode(view, ViewKind::List);
+    ShownItems &shown = m_shownItems[dateView ? 1 : 0];
+    m_shownItems[dateView ? 0 : 1].keepOnlyFor(tasks);
     ViewSections sections =
         JVDBCalculate::shared().sectionsForCurrentView(tasks, *list,
                                                        {.view = view,
                                                         .currentDate = data.currentDate(),
                                                         .date = *date,
                                                         .showCompleted = m_showCompleted,
-                                                        .moreDays = 0});
-    const QList<JVItem> allItems = TaskListItems::itemsOf(sections.itemsArray, tasks);
+                                                        .moreDays = 0,
+                                                        .previous = shown.lastCut()});
+    const QList<JVItem> allItems = shown.allItemsOf(sections, tasks);
     m_itemsArray = JVAction::shared().itemsWithPendingEdits(allItems, *list);
     m_tasksCount = sections.tasksCount;
     m_completedCount = sections.completedCount;
     m_eventsCount = sections.eventsCount;
     m_bottomLabel->setToolTip(countText());
 
-    const auto counted = [](const JVItem &item) { return item.isTask && !item.isFutureRecurring; };
-    if (std::all_of(m_itemsArray.cbegin(), m_itemsArray.cend(), counted)) {
-        // A list of tasks alone shares its array rather than copying every item.
-        data.viewState().setCurrentListItems(m_itemsArray);
-    } else {
-        QList<JVItem> listItems;
-        for (const JVItem &item : std::as_const(m_itemsArray)) {
-            if (counted(item))
-                listItems.append(item);
-        }
-        data.viewState().setCurrentListItems(listItems);
-    }
+    data.viewState().setCurrentListItems(shown.listItemsOf(m_itemsArray));
     data.viewState().setCurrentListAllItems(allItems);
 
     TaskListModel::Contents contents;

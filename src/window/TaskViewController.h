@@ -3,6 +3,7 @@
 #pragma once
 
 #include "TaskDragTable.h"
+#include "TaskListItems.h"
 #include "TaskListModel.h"
 #include "TaskListTheme.h"
 #include "rendering/PrintOptions.h"
@@ -16,6 +17,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <array>
 #include <memory>
 #include <optional>
 
@@ -251,6 +253,8 @@ private:
         TaskListModel::RowSettings settings;
     };
     std::optional<Pending> m_pending;
+    // The last cut of the list view [0] and of the date views [1].
+    std::array<ShownItems, 2> m_shownItems;
     QList<JVItem> m_itemsArray;
     bool m_hasListMemo = false;
     bool m_showCompleted = false;

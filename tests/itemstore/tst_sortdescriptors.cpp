@@ -14,6 +14,9 @@
 
 #include <QRandomGenerator>
 
+#include <algorithm>
+#include <numeric>
+
 using namespace jv;
 
 namespace {
@@ -387,6 +390,58 @@ private slots:
             }
             QVERIFY2(result <= 0, qPrintable(sorted.at(i).identifier));
         }
+    }
+
+    // Items mostly come in the store's order with others after them: the sort keeps the run
+    // in order and sorts only the rest into it. The result must be the stable sort of the
+    // whole, equal items keeping the order they came in (the run's before the others').
+    void aSortedRunWithOthersAfterItSortsAsAWhole_data()
+    {
+        QTest::addColumn<int>("runLength");
+        QTest::addColumn<int>("othersLength");
+        QTest::addColumn<int>("titles");
+        QTest::newRow("all in order") << 60 << 0 << 5;
+        QTest::newRow("a long run, a few after it") << 80 << 7 << 4;
+        QTest::newRow("a short run, many after it") << 3 << 90 << 4;
+        QTest::newRow("one alike title everywhere") << 40 << 40 << 1;
+        QTest::newRow("titles all different") << 50 << 30 << 200;
+        QTest::newRow("nothing in order") << 1 << 70 << 6;
+    }
+
+    void aSortedRunWithOthersAfterItSortsAsAWhole()
+    {
+        QFETCH(int, runLength);
+        QFETCH(int, othersLength);
+        QFETCH(int, titles);
+        const List list = listWithSorts(split("dateA alphabetA"));
+        const QList<SortDescriptor> descriptors = sortDescriptorsForList(&list);
+        QRandomGenerator random(20261229);
+        const auto make = [&](int i) {
+            JVItem it = item(QByteArray::number(i).constData());
+            it.title = QStringLiteral("t%1").arg(random.bounded(titles));
+            it.dueDateInt = random.bounded(3) * 86400;
+            return it;
+        };
+        QList<JVItem> run;
+        for (int i = 0; i < runLength; ++i)
+            run.append(make(i));
+        QList<JVItem> items = sortItems(run, descriptors);
+        for (int i = 0; i < othersLength; ++i)
+            items.append(make(runLength + i));
+        QList<const JVItem *> pointers;
+        for (const JVItem &it : std::as_const(items))
+            pointers.append(&it);
+
+        QList<qsizetype> expected(items.size());
+        std::iota(expected.begin(), expected.end(), qsizetype(0));
+        std::stable_sort(expected.begin(), expected.end(), [&](qsizetype a, qsizetype b) {
+            for (const SortDescriptor &d : descriptors) {
+                if (const int result = d.compare(items.at(a), items.at(b)); result != 0)
+                    return result < 0;
+            }
+            return false;
+        });
+        QCOMPARE(sortedPositions(pointers, descriptors), expected);
     }
 
     void notificationOrder()
