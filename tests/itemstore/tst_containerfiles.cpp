@@ -488,29 +488,35 @@ private slots:
     // it builds the widget files without them.
     void theFileQueueSortsWithTheOrderOfTheSave_data()
     {
-        QTest::addColumn<bool>("inputsOnDisk");
-        QTest::newRow("first save") << false;
-        QTest::newRow("over the files of other inputs, the record gone") << true;
+        QTest::addColumn<int>("saves");
+        QTest::addColumn<bool>("removeTheRecord");
+        QTest::newRow("first save") << 1 << false;
+        QTest::newRow("a second save, of other tasks") << 2 << false;
+        QTest::newRow("a second save, the first's record gone") << 2 << true;
     }
 
     void theFileQueueSortsWithTheOrderOfTheSave()
     {
-        QFETCH(bool, inputsOnDisk);
+        QFETCH(int, saves);
+        QFETCH(bool, removeTheRecord);
         auto services = std::make_shared<ThreadCheckingServices>();
         ItemStoreServices::install(services);
         const auto restore = qScopeGuard([] { ItemStoreServices::install(nullptr); });
         const QDateTime today = localTime(2026, 3, 15);
         JVData::shared().setToday(today);
-        for (int round = 0; round < (inputsOnDisk ? 2 : 1); ++round) {
+        for (int round = 0; round < saves; ++round) {
             JVDB store;
             JVDBTestAccess access(store);
-            access.listsArray() = {listOf("L1", ListType::Single), listOf("L2", ListType::Single),
-                                   listOf("ALL", ListType::All)};
+            QList<List> lists{listOf("L1", ListType::Single), listOf("L2", ListType::Single),
+                              listOf("ALL", ListType::All)};
+            for (List &list : lists)
+                list.sorts = QStringList{QStringLiteral("listOrder")};
+            access.listsArray() = lists;
             access.published().tasksArray = {task("b", "L2"), task("a", "L1"),
                                              task(round == 0 ? "c" : "d", "L1")};
             access.refresh().needFileSave = true;
             access.listKeysChecked() = true;
-            if (round == 1)
+            if (round == 1 && removeTheRecord)
                 QFile::remove(dataFile(ContainerFileInputs::kFileName));
             QVERIFY(saveAndWait(store));
         }
