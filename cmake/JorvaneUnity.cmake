@@ -37,7 +37,7 @@ jv_compile_alone(jvitemstore src/itemstore/AppLifecycleServices.cpp
                  src/itemstore/ListComputationServices.cpp src/itemstore/NotificationServices.cpp
                  src/itemstore/QuickActionTitles.cpp src/itemstore/SmartAddServices.cpp
                  src/itemstore/SyncWriterServices.cpp)
-jv_compile_alone(jvlists src/lists/AddSmartListViewController.cpp src/lists/ListEditorOptions.cpp
+jv_compile_alone(jvlists src/lists/AddSmartListDialog.cpp src/lists/ListEditorOptions.cpp
                  src/lists/RuleTexts.cpp)
 jv_compile_alone(jvmodel src/model/EditServices.cpp src/model/ItemStoreServices.cpp
                  src/model/JVActionItem.cpp src/model/List.cpp)
@@ -46,11 +46,11 @@ jv_compile_alone(jvpages src/pages/GoalsDocument.cpp src/pages/NextEntries.cpp
 jv_compile_alone(jvplatform src/platform/KeyedArchive.cpp)
 jv_compile_alone(jvposition src/platform/position/LocationServiceAlert.cpp)
 jv_compile_alone(jvpreferences src/preferences/FavouriteEditing.cpp
-                 src/preferences/PrefEditActionViewController.cpp
+                 src/preferences/PrefEditActionDialog.cpp
                  src/preferences/PrefGeneralRows.cpp src/preferences/PrefSheets.cpp
-                 src/preferences/PrefSortSheets.cpp src/preferences/PrefSortViewController.cpp
-                 src/preferences/PrefTaskDisplayViewController.cpp
-                 src/preferences/PrefTemplatesViewController.cpp
+                 src/preferences/PrefSortSheets.cpp src/preferences/PrefSortPane.cpp
+                 src/preferences/PrefTaskDisplayDialog.cpp
+                 src/preferences/PrefTemplatesDialog.cpp
                  src/preferences/PreferencesServices.cpp src/preferences/StepRows.cpp
                  src/preferences/StepValues.cpp src/preferences/TemplateEditing.cpp)
 jv_compile_alone(jvrendering src/rendering/StyledText.cpp)
@@ -60,11 +60,11 @@ jv_compile_alone(jvwidgets src/extensions/widgets/BoardWidgetCommandLine.cpp
                  src/extensions/widgets/BoardWidgetView.cpp
                  src/extensions/widgets/ListWidgetView.cpp
                  src/extensions/widgets/NextWidgetView.cpp)
-jv_compile_alone(jvwindow src/window/JVMac.cpp src/window/MainWindow.cpp
+jv_compile_alone(jvwindow src/window/PaneState.cpp src/window/MainWindow.cpp
                  src/window/PreviewContent.cpp src/window/RowTexts.cpp src/window/ShareServices.cpp
                  src/window/TaskDropActions.cpp src/window/TaskDropValidation.cpp
                  src/window/TaskPasteRunner.cpp src/window/TaskRowDelegate.cpp
-                 src/window/TaskViewController.cpp src/window/WindowBarServices.cpp)
+                 src/window/TaskListPage.cpp src/window/WindowBarServices.cpp)
 jv_compile_alone(screenshots tools/screenshots/ScreensBoard.cpp
                  tools/screenshots/ScreensCalendar.cpp tools/screenshots/ScreensDetail.cpp
                  tools/screenshots/ScreensDetailForm.cpp tools/screenshots/ScreensNext.cpp

@@ -29,7 +29,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/SingleInstance.h"
-#include "itemstore/EKBridge.h"
+#include "itemstore/StoreBridge.h"
 #include "itemstore/JVDB.h"
 #include "platform/Clock.h"
 
@@ -230,7 +230,7 @@ int main(int argc, char *argv[])
 
     calstore::CalendarStore::Options storeOptions;
     storeOptions.root = root;
-    EKBridge::setStoreOptions(storeOptions);
+    StoreBridge::setStoreOptions(storeOptions);
     SingleInstance instance;
     if (instance.start({}) != SingleInstance::Role::Primary) {
         err << "bench_hostile: " << instance.errorString() << '\n';

@@ -20,8 +20,8 @@
 #include "VdirGenerator.h"
 
 #include "integration/CompositionRoot.h"
-#include "itemstore/EKBridge.h"
-#include "itemstore/EKBridgeNotification.h"
+#include "itemstore/StoreBridge.h"
+#include "itemstore/StoreChangeRefresher.h"
 #include "itemstore/ItemConversion.h"
 #include "itemstore/ItemStoreInstances.h"
 #include "itemstore/JVDB.h"
@@ -48,12 +48,12 @@
 namespace jv {
 
 // Hands the item store a fetch as the bridge would deliver it, without the store's part.
-class EKBridgeTestAccess
+class StoreBridgeTestAccess
 {
 public:
     // The fetched reminder at `index` replaced by `reminder`; the delta names it, or says
     // everything (the records are then compared with those converted last).
-    static void deliver(EKBridge &bridge, qsizetype index, const calstore::Reminder &reminder,
+    static void deliver(StoreBridge &bridge, qsizetype index, const calstore::Reminder &reminder,
                         bool named)
     {
         bridge.m_fetch.remindersArray[index] = reminder;
@@ -131,7 +131,7 @@ void waitUntilIdle(int timeoutMs = 10000)
         loop.exec();
         const JVDB &store = JVDB::shared();
         const bool busy = store.refreshFlags().isRunning || store.refreshFlags().isWaiting ||
-                          EKBridgeNotification::shared().fetchHasStarted();
+                          StoreChangeRefresher::shared().fetchHasStarted();
         quietPolls = busy ? 0 : quietPolls + 1;
     }
 }
@@ -190,7 +190,7 @@ struct ChangeTiming
 std::optional<ChangeTiming> changeAndWait(const GeneratedItem &item, const QByteArray &summary,
                                           QString *error)
 {
-    calstore::CalendarStore *connection = EKBridge::shared().eventStore();
+    calstore::CalendarStore *connection = StoreBridge::shared().eventStore();
     if (!connection) {
         *error = QStringLiteral("the item store has no store connection");
         return std::nullopt;
@@ -351,7 +351,7 @@ int main(int argc, char *argv[])
     options.root = root;
     options.trashFolder = temporary.path() + QStringLiteral("/trash");
     options.watch = true;
-    EKBridge::setStoreOptions(options);
+    StoreBridge::setStoreOptions(options);
 
     // Cold starts: nothing saved by an earlier start. Then starts with the store's index that
     // an earlier start left in the cache folder, without the container files. Then starts that
@@ -448,7 +448,7 @@ int main(int argc, char *argv[])
     QList<double> itemStoreNamed, itemStoreCompared;
     for (QList<double> *samples : {&itemStoreNamed, &itemStoreCompared}) {
         for (int i = 0; i < run.runs; ++i) {
-            EKBridge &bridge = EKBridge::shared();
+            StoreBridge &bridge = StoreBridge::shared();
             const ReminderArray &fetched = bridge.remindersArray();
             qsizetype index = (qsizetype(i) * 7919) % fetched.size();
             while (index + 1 < fetched.size() && fetched.at(index).isCompleted)
@@ -456,9 +456,9 @@ int main(int argc, char *argv[])
             calstore::Reminder reminder = fetched.at(index);
             reminder.title += QStringLiteral(" (item store %1)").arg(i);
             reminder.readAs = {};
-            EKBridgeTestAccess::deliver(bridge, index, reminder, samples == &itemStoreNamed);
+            StoreBridgeTestAccess::deliver(bridge, index, reminder, samples == &itemStoreNamed);
             const double ms =
-                waitFor(kFetchFinished, {}, [] { JVDB::shared().fetchDoneFromEKBridge(); });
+                waitFor(kFetchFinished, {}, [] { JVDB::shared().fetchDoneFromStoreBridge(); });
             if (ms >= 0)
                 samples->append(ms);
             waitUntilIdle();
@@ -497,7 +497,7 @@ int main(int argc, char *argv[])
 
     // Where a refresh spends its time: the store's two queries, and the conversion and
     // comparison on the work queue.
-    calstore::CalendarStore *connection = EKBridge::shared().eventStore();
+    calstore::CalendarStore *connection = StoreBridge::shared().eventStore();
     timer.restart();
     {
         QEventLoop loop;

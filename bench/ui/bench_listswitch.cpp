@@ -17,14 +17,14 @@
 #include "VdirGenerator.h"
 
 #include "integration/CompositionRoot.h"
-#include "itemstore/EKBridge.h"
+#include "itemstore/StoreBridge.h"
 #include "itemstore/JVDB.h"
 #include "itemstore/JVData.h"
 #include "model/JVUser.h"
 #include "platform/Clock.h"
 #include "platform/LocalZone.h"
 #include "platform/MemoryTuning.h"
-#include "window/TaskViewController.h"
+#include "window/TaskListPage.h"
 
 #include <QApplication>
 #include <QDir>
@@ -80,7 +80,7 @@ int main(int argc, char *argv[])
 
     integration::installServices();
     JVUser::shared().registerDefaults();
-    EKBridge::shared().requestRemindersAccess([](bool, const QString &) {});
+    StoreBridge::shared().requestRemindersAccess([](bool, const QString &) {});
     JVData::shared().setup();
     {
         QEventLoop loop;
@@ -117,7 +117,7 @@ int main(int argc, char *argv[])
         JVDB::shared().setListsArray(lists);
     }
 
-    TaskViewController page(JVData::shared());
+    TaskListPage page(JVData::shared());
     page.setFollowsStore(false);
     page.resize(480, 900);
     page.show();

@@ -39,7 +39,7 @@
 #include "app/MainWindowPaneWidgets.h"
 #include "app/WindowFactory.h"
 #include "integration/CompositionRoot.h"
-#include "itemstore/EKBridge.h"
+#include "itemstore/StoreBridge.h"
 #include "itemstore/JVDB.h"
 #include "itemstore/JVData.h"
 #include "model/JVUser.h"
@@ -58,7 +58,7 @@
 #include "window/SplitView.h"
 #include "window/TaskListModel.h"
 #include "window/TaskRowDelegate.h"
-#include "window/TaskViewController.h"
+#include "window/TaskListPage.h"
 
 #include <QAction>
 #include <QApplication>
@@ -285,7 +285,7 @@ int main(int argc, char *argv[])
     integration::installServices();
     installApplicationServices();
     JVUser::shared().registerDefaults();
-    EKBridge::shared().requestRemindersAccess([](bool, const QString &) {});
+    StoreBridge::shared().requestRemindersAccess([](bool, const QString &) {});
     JVData::shared().setup();
     {
         QEventLoop loop;
@@ -619,7 +619,7 @@ int main(int argc, char *argv[])
     // services installed for the run are statics that outlive the library objects they use
     // (a sound effect after the multimedia cache), and the store's pool may still be writing
     // its index while they go.
-    if (calstore::CalendarStore *store = EKBridge::shared().eventStore())
+    if (calstore::CalendarStore *store = StoreBridge::shared().eventStore())
         store->finishWork(QDeadlineTimer(10000));
     out.flush();
     err.flush();

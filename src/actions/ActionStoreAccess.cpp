@@ -2,7 +2,7 @@
 
 #include "actions/ActionStoreAccess.h"
 
-#include "itemstore/EKBridge.h"
+#include "itemstore/StoreBridge.h"
 #include "model/ServiceRegistry.h"
 
 namespace jv {
@@ -36,7 +36,7 @@ void ActionStoreAccess::install(std::shared_ptr<ActionStoreAccess> access)
 
 calstore::CalendarStore *ActionStoreAccess::connection()
 {
-    return EKBridge::shared().eventStore();
+    return StoreBridge::shared().eventStore();
 }
 
 bool ActionStoreAccess::isConnected() const

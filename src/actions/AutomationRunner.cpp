@@ -6,7 +6,7 @@
 #include "actions/JVAction.h"
 #include "actions/JVQuickAction.h"
 #include "actions/TemplateRecords.h"
-#include "itemstore/EKBridge.h"
+#include "itemstore/StoreBridge.h"
 #include "itemstore/JVDB.h"
 #include "itemstore/JVData.h"
 #include "itemstore/JVEvent.h"
@@ -21,7 +21,7 @@
 #include "platform/Defaults.h"
 #include "platform/NotificationCenter.h"
 #include "platform/WorkQueue.h"
-#include "storewriter/JVEventKitEdit.h"
+#include "storewriter/StoreWriter.h"
 
 #include <QRandomGenerator>
 
@@ -90,7 +90,7 @@ void AutomationRunner::checkAutomation()
     const qint64 lastRun = Defaults::standard().integerForKey(key(SettingsKey::automationsLastRun));
     if (lastRun != 0 && sameDay(fromReferenceSeconds(lastRun), now))
         return;
-    const EKBridge &bridge = EKBridge::shared();
+    const StoreBridge &bridge = StoreBridge::shared();
     if (bridge.tasksUpdated() && bridge.eventsUpdated()) {
         runAutomations();
         return;
@@ -345,7 +345,7 @@ void AutomationRunner::addNextTemplateTask(std::shared_ptr<QVariantList> tasks, 
                 written.title = TemplateRecords::taskTitle(task);
                 written.identifier = TemplateRecords::addTemplateTask(task, calendar, today, true);
             }
-            JVEventKitEdit::shared().commit();
+            StoreWriter::shared().commit();
             return written;
         },
         this,

@@ -6,7 +6,7 @@
 
 #include "actions/ActionStoreAccess.h"
 #include "actions/EditNeighbourServices.h"
-#include "itemstore/EKBridge.h"
+#include "itemstore/StoreBridge.h"
 #include "itemstore/EditTransactionServices.h"
 #include "itemstore/JVDB.h"
 #include "itemstore/JVData.h"
@@ -423,7 +423,7 @@ void JVAction::runQueue(bool force, bool waitForFetch, bool confirm)
     }
     // Each kind waits only for its own part of a running fetch: tasks never wait for events,
     // nor events for tasks.
-    const EKBridge &bridge = EKBridge::shared();
+    const StoreBridge &bridge = StoreBridge::shared();
     const bool tasksFetching = waitForFetch && !bridge.tasksUpdated();
     const bool eventsFetching = waitForFetch && !bridge.eventsUpdated();
 

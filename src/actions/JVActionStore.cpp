@@ -7,7 +7,7 @@
 #include "actions/ReminderDates.h"
 
 #include "actions/ActionsLog.h"
-#include "itemstore/EKBridge.h"
+#include "itemstore/StoreBridge.h"
 #include "itemstore/EditTransactionServices.h"
 #include "itemstore/JVDB.h"
 #include "model/TextMerge.h"
@@ -110,7 +110,7 @@ std::optional<QDateTime> dueMomentOf(const std::optional<calstore::DateComponent
 // The event as the store has it now (a repeating event's occurrence at the same start).
 std::optional<calstore::Event> currentEvent(const calstore::Event &event)
 {
-    calstore::CalendarStore *connection = EKBridge::shared().eventStore();
+    calstore::CalendarStore *connection = StoreBridge::shared().eventStore();
     if (!connection)
         return std::nullopt;
     if (!event.occurrenceDate.isValid())

@@ -15,7 +15,7 @@
 #include "model/ModelUtils.h"
 #include "model/PerformNames.h"
 #include "model/SettingsKeys.h"
-#include "storewriter/JVEventKitEdit.h"
+#include "storewriter/StoreWriter.h"
 
 #include <algorithm>
 
@@ -429,7 +429,7 @@ void JVAction::prepareUndoDelete(const JVItem &item)
         if (const std::optional<calstore::Event> event =
                 JVDB::shared().eventOccurrenceForItem(item.identifier, &item)) {
             if (const std::optional<calstore::Event> unsaved =
-                    JVEventKitEdit::shared().copyOfEvent(*event))
+                    StoreWriter::shared().copyOfEvent(*event))
                 m_tempBoxForAdditionalData[key].event = unsaved;
         }
     } else {
@@ -454,7 +454,7 @@ void JVAction::undoDelete(const JVItem &item)
     if (!item.isTask) {
         if (m_tempBoxForAdditionalData.contains(key) && m_tempBoxForAdditionalData[key].event) {
             const calstore::Event event = *m_tempBoxForAdditionalData.take(key).event;
-            JVEventKitEdit::shared().duplicateEvent(event);
+            StoreWriter::shared().duplicateEvent(event);
             perform(PerformNames::removeAllUndoActions, {}, 0.01,
                     [this] { removeAllUndoActions(); });
         }

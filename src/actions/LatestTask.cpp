@@ -3,7 +3,7 @@
 #include "LatestTask.h"
 
 #include "actions/JVAction.h"
-#include "itemstore/EKBridge.h"
+#include "itemstore/StoreBridge.h"
 #include "itemstore/JVDB.h"
 
 #include <QCoreApplication>
@@ -22,7 +22,7 @@ std::optional<JVItem> of(const JVItem &taken)
     }
     // Not published: one the next fetch brings, or a new task still being added; gone when
     // neither the store nor the queue knows it.
-    const calstore::CalendarStore *store = EKBridge::shared().eventStore();
+    const calstore::CalendarStore *store = StoreBridge::shared().eventStore();
     if (!store || store->reminderWithIdentifier(taken.identifier))
         return taken;
     for (const ActionItemPtr &snapshot : JVAction::shared().actionItems()) {

@@ -7,7 +7,7 @@
 #include "model/JVUserValues.h"
 #include "model/SettingsKeys.h"
 #include "model/SyncServices.h"
-#include "storewriter/JVEventKitEdit.h"
+#include "storewriter/StoreWriter.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>
@@ -148,7 +148,7 @@ std::optional<calstore::Calendar> calendarOf(const QVariantMap &record)
 QString addTemplateTask(const QVariantMap &task, const calstore::Calendar &list,
                         const std::optional<QDateTime> &base, bool fromNow)
 {
-    return JVEventKitEdit::shared().addTemplateTask(task, list, base, fromNow);
+    return StoreWriter::shared().addTemplateTask(task, list, base, fromNow);
 }
 
 } // namespace jv::TemplateRecords

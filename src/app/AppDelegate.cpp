@@ -10,14 +10,14 @@
 #include "ApplicationPrefServices.h"
 #include "ApplicationServices.h"
 #include "EditCommands.h"
-#include "HandoffActivity.h"
+#include "ActivityRecords.h"
 #include "HotKeyRegistry.h"
 #include "IntentRouting.h"
 #include "IntroWindow.h"
 #include "JVMain.h"
 #include "LaunchNeighbours.h"
 #include "LinkOpener.h"
-#include "LuAnalytics.h"
+#include "UsageCounters.h"
 #include "NewTaskEntry.h"
 #include "OpenRequests.h"
 #include "ProjectPages.h"
@@ -37,8 +37,8 @@
 #include "integration/CompositionRoot.h"
 #include "itemstore/AppLifecycleServices.h"
 #include "itemstore/CalendarColorCache.h"
-#include "itemstore/EKBridge.h"
-#include "itemstore/EKBridgeNotification.h"
+#include "itemstore/StoreBridge.h"
+#include "itemstore/StoreChangeRefresher.h"
 #include "itemstore/JVDB.h"
 #include "itemstore/JVData.h"
 #include "itemstore/NotificationServices.h"
@@ -182,11 +182,11 @@ void AppDelegate::finishLaunching()
     {
         // The store is read on workers; the window's own questions never parse a large or
         // hostile synced file themselves.
-        calstore::CalendarStore::Options options = EKBridge::storeOptions();
+        calstore::CalendarStore::Options options = StoreBridge::storeOptions();
         options.lightChangesOnGuiThread = true;
-        EKBridge::setStoreOptions(options);
+        StoreBridge::setStoreOptions(options);
     }
-    EKBridge::shared().requestRemindersAccess([](bool, const QString &) {});
+    StoreBridge::shared().requestRemindersAccess([](bool, const QString &) {});
     // The window paints what it showed at the end of the last run while the store loads.
     JVDB::shared().useStartImage(true);
     JVData::shared().setup();
@@ -329,7 +329,7 @@ void AppDelegate::prepareForTermination()
     const bool wrote = JVDB::shared().saveFiles();
     if (wrote || JVData::shared().viewState().widgetStatusChanged())
         AppLifecycleServices::shared().reloadWidgetTimelines();
-    LuAnalytics::shared().saveData();
+    UsageCounters::shared().saveData();
     if (!m_quitTimer.isValid())
         m_quitTimer.start();
     // The files are written off this thread; they take milliseconds, and seconds on a loaded
@@ -344,7 +344,7 @@ void AppDelegate::endProcess(int status)
     if (!m_quitTimer.isValid())
         m_quitTimer.start();
     const QDeadlineTimer deadline(std::max<qint64>(kProcessEndBudgetMs - m_quitTimer.elapsed(), 0));
-    if (calstore::CalendarStore *store = EKBridge::shared().eventStore()) {
+    if (calstore::CalendarStore *store = StoreBridge::shared().eventStore()) {
         if (!store->finishWork(deadline))
             qCInfo(lcApp, "the calendar store's index is left for the next start");
     }
@@ -358,7 +358,7 @@ void AppDelegate::endProcess(int status)
 
 void AppDelegate::receiveDisplaySleep()
 {
-    EKBridgeNotification &changes = EKBridgeNotification::shared();
+    StoreChangeRefresher &changes = StoreChangeRefresher::shared();
     changes.setSleeping(true);
     changes.stopObserving();
 }
@@ -371,7 +371,7 @@ void AppDelegate::receiveDisplayWake()
 
 void AppDelegate::resumeAfterWake()
 {
-    EKBridgeNotification &changes = EKBridgeNotification::shared();
+    StoreChangeRefresher &changes = StoreChangeRefresher::shared();
     changes.setSleeping(false);
     changes.stopObserving();
     changes.startObserving();
@@ -433,7 +433,7 @@ void AppDelegate::openMainWindow()
         EditCommands::install(window);
     }
     if (!m_handoff)
-        m_handoff = new HandoffAdvertiser(this);
+        m_handoff = new ActivityAdvertiser(this);
     m_handoff->setupUserActivity();
 }
 

@@ -13,7 +13,7 @@ class QWidget;
 
 namespace jv {
 
-class HandoffAdvertiser;
+class ActivityAdvertiser;
 class IntroWindow;
 class SessionWatcher;
 class SingleInstance;
@@ -115,7 +115,7 @@ private:
     SessionWatcher *m_sessionWatcher = nullptr;
     bool m_terminating = false;
     QElapsedTimer m_quitTimer; // from the quit request
-    HandoffAdvertiser *m_handoff = nullptr;
+    ActivityAdvertiser *m_handoff = nullptr;
 };
 
 } // namespace jv

@@ -8,7 +8,7 @@
 #include "GoalsWindow.h"
 #include "JVMain.h"
 #include "LinkOpener.h"
-#include "LuAnalytics.h"
+#include "UsageCounters.h"
 #include "NewTaskEntry.h"
 #include "NextPageWindow.h"
 #include "TodayPageWindow.h"
@@ -92,12 +92,12 @@ void AppWindowServices::scheduleTodayNotifications()
 
 void AppWindowServices::countActivation()
 {
-    LuAnalytics::shared().logDailyEvent();
+    UsageCounters::shared().logDailyEvent();
 }
 
 void AppWindowServices::saveUsageCounters()
 {
-    LuAnalytics::shared().saveData();
+    UsageCounters::shared().saveData();
 }
 
 void AppWindowServices::openUpdateWindow()

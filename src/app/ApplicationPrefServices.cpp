@@ -6,7 +6,7 @@
 #include "AppDelegate.h"
 #include "Appearance.h"
 #include "LoadingSheet.h"
-#include "LuAnalytics.h"
+#include "UsageCounters.h"
 
 #include "itemstore/JVData.h"
 #include "model/NotificationNames.h"
@@ -85,7 +85,7 @@ void ApplicationPrefServices::setAnalyticsCollection(bool on)
             client.start(true);
         return;
     }
-    LuAnalytics::shared().saveData();
+    UsageCounters::shared().saveData();
     client.setCollectionEnabled(false);
 }
 

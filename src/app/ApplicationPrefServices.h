@@ -7,7 +7,7 @@
 namespace jv {
 
 // What the Appearance and Advanced tabs ask of the program: `Appearance`, the main window's
-// rebuild through `AppDelegate`, the window icon, `AnalyticsClient` and `LuAnalytics`, and the
+// rebuild through `AppDelegate`, the window icon, `AnalyticsClient` and `UsageCounters`, and the
 // loading sheet's jobs.
 class ApplicationPrefServices : public PrefAppServices
 {

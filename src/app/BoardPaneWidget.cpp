@@ -12,30 +12,30 @@
 namespace jv {
 
 BoardPaneWidget::BoardPaneWidget(JVData &viewState, QWidget *parent)
-    : BoardViewController(viewState, parent)
+    : BoardPage(viewState, parent)
 {
     setTheme(taskListThemeFromAppearance());
     const auto splitView = [this]() -> SplitView * {
         auto *window = qobject_cast<MainWindow *>(this->window());
         return window ? window->splitView() : nullptr;
     };
-    connect(this, &BoardViewController::focusListPaneRequested, this, [splitView] {
+    connect(this, &BoardPage::focusListPaneRequested, this, [splitView] {
         if (SplitView *split = splitView())
             split->focusListPane();
     });
-    connect(this, &BoardViewController::focusDetailPaneRequested, this, [splitView] {
+    connect(this, &BoardPage::focusDetailPaneRequested, this, [splitView] {
         if (SplitView *split = splitView())
             split->focusDetailPane();
     });
-    connect(this, &BoardViewController::openNewTaskWindowRequested, this,
+    connect(this, &BoardPage::openNewTaskWindowRequested, this,
             [] { MainWindowServices::shared().openNewTaskWindow(); });
-    connect(this, &BoardViewController::openNewTaskWindowWithDateRequested, this,
+    connect(this, &BoardPage::openNewTaskWindowWithDateRequested, this,
             [](const QDateTime &day) { NewTaskEntry::openNewTaskWindowWithDate(day, false); });
     // A date column's "Add New Event" stands for its whole day.
-    connect(this, &BoardViewController::openNewEventSheetRequested, this, [](const QDateTime &day) {
+    connect(this, &BoardPage::openNewEventSheetRequested, this, [](const QDateTime &day) {
         MainWindowServices::shared().openNewEventSheetWithDate(day, true, false);
     });
-    connect(this, &BoardViewController::openLinkRequested, this,
+    connect(this, &BoardPage::openLinkRequested, this,
             [this](const ItemLink &link) { LinkOpener::openItemLink(window(), link); });
 }
 

@@ -2,7 +2,7 @@
 
 #pragma once
 
-#include "views/BoardViewController.h"
+#include "views/BoardPage.h"
 #include "window/BoardPane.h"
 
 namespace jv {
@@ -10,7 +10,7 @@ namespace jv {
 // The board as the main window's middle-pane page for the board views: the window's calls
 // reach the board, and the board's requests (focus moves, new task and event, links, opening a
 // list) reach the window and the application's services.
-class BoardPaneWidget : public BoardViewController, public BoardPane
+class BoardPaneWidget : public BoardPage, public BoardPane
 {
     Q_OBJECT
 
@@ -18,26 +18,26 @@ public:
     explicit BoardPaneWidget(JVData &viewState, QWidget *parent = nullptr);
 
     // --- BoardPane
-    void refreshItems() override { BoardViewController::refreshItems(); }
-    void scrollColumnsToTop() override { BoardViewController::scrollColumnsToTop(); }
-    void changeCurrentView(bool) override { BoardViewController::currentListChanged(); }
+    void refreshItems() override { BoardPage::refreshItems(); }
+    void scrollColumnsToTop() override { BoardPage::scrollColumnsToTop(); }
+    void changeCurrentView(bool) override { BoardPage::currentListChanged(); }
     void applyAppearance() override;
     void setDefaultAppearance(const QMap<QString, qint64> &options) override
     {
-        BoardViewController::setDefaultAppearance(options);
+        BoardPage::setDefaultAppearance(options);
     }
     void focusSelectedColumn() override { focusBoard(); }
-    void scrollToFirstColumn() override { BoardViewController::scrollToFirstColumn(); }
-    QScrollBar *columnScrollBar() const override { return BoardViewController::columnScrollBar(); }
-    bool hasMemoColumn() const override { return BoardViewController::hasMemoColumn(); }
+    void scrollToFirstColumn() override { BoardPage::scrollToFirstColumn(); }
+    QScrollBar *columnScrollBar() const override { return BoardPage::columnScrollBar(); }
+    bool hasMemoColumn() const override { return BoardPage::hasMemoColumn(); }
     QList<JVItem> firstColumnSelection() const override
     {
-        return BoardViewController::firstColumnSelection();
+        return BoardPage::firstColumnSelection();
     }
-    void completeSubtask() override { BoardViewController::completeSubtask(); }
-    void openPrintOptions() override { BoardViewController::openPrintOptions(); }
-    void moveCurrentItemUp() override { BoardViewController::moveCurrentItemUp(); }
-    void moveCurrentItemDown() override { BoardViewController::moveCurrentItemDown(); }
+    void completeSubtask() override { BoardPage::completeSubtask(); }
+    void openPrintOptions() override { BoardPage::openPrintOptions(); }
+    void moveCurrentItemUp() override { BoardPage::moveCurrentItemUp(); }
+    void moveCurrentItemDown() override { BoardPage::moveCurrentItemDown(); }
     // The share menu of the list the board shows, as the task list offers it.
     void shareList(QWidget *anchor, const QRect &rect) override;
 };

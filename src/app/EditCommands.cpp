@@ -5,8 +5,8 @@
 #include "MainWindowPaneWidgets.h"
 #include "PasteIntoList.h"
 #include "itemstore/JVData.h"
-#include "views/BoardViewController.h"
-#include "window/JVMac.h"
+#include "views/BoardPage.h"
+#include "window/PaneState.h"
 #include "window/ShortcutTable.h"
 #include "window/TaskClipboard.h"
 
@@ -202,7 +202,7 @@ void run(Command command, QWidget *focus, const QList<JVItem> &selection, QMainW
     case Command::Paste:
         // On the board the column pastes: copied tasks take its date, priority, list or tag.
         for (QWidget *widget = focus; widget; widget = widget->parentWidget()) {
-            if (auto *board = qobject_cast<BoardViewController *>(widget)) {
+            if (auto *board = qobject_cast<BoardPage *>(widget)) {
                 if (board->pasteIntoColumn())
                     return;
                 break;
@@ -211,7 +211,7 @@ void run(Command command, QWidget *focus, const QList<JVItem> &selection, QMainW
         TaskClipboard::pasteIntoCurrentList(JVData::shared(), window);
         return;
     case Command::Delete:
-        JVMac::shared().deleteItemsWithConfirmation(selection, window, false,
+        PaneState::shared().deleteItemsWithConfirmation(selection, window, false,
                                                     &JVData::shared().viewState());
         return;
     case Command::SelectAll:

@@ -3,7 +3,7 @@
 #include "FavouritesEditorOpener.h"
 
 #include "AppMenus.h"
-#include "preferences/MacEditFavViewController.h"
+#include "preferences/EditFavouriteDialog.h"
 #include "window/MainWindow.h"
 #include "window/WindowBar.h"
 
@@ -11,12 +11,12 @@
 
 namespace jv {
 
-MacEditFavViewController *openFavouritesEditor(QWidget *window)
+EditFavouriteDialog *openFavouritesEditor(QWidget *window)
 {
-    auto *editor = new MacEditFavViewController(window);
+    auto *editor = new EditFavouriteDialog(window);
     editor->setAttribute(Qt::WA_DeleteOnClose);
     QPointer<QWidget> owner = window;
-    QObject::connect(editor, &MacEditFavViewController::favouritesChanged, editor, [owner] {
+    QObject::connect(editor, &EditFavouriteDialog::favouritesChanged, editor, [owner] {
         if (auto *window = qobject_cast<QMainWindow *>(owner.data())) {
             if (AppMenus *menus = AppMenus::install(window))
                 menus->buildFavoritesMenu();

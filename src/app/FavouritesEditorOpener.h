@@ -6,10 +6,10 @@ class QWidget;
 
 namespace jv {
 
-class MacEditFavViewController;
+class EditFavouriteDialog;
 
 // Opens the favourites editor as a sheet of the main window; once it saved, the window's
 // Favourites menu (Alt+1..9) and its window bar's favourites strip are built again.
-MacEditFavViewController *openFavouritesEditor(QWidget *window);
+EditFavouriteDialog *openFavouritesEditor(QWidget *window);
 
 } // namespace jv

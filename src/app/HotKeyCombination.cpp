@@ -2,7 +2,7 @@
 
 #include "HotKeyCombination.h"
 
-#include "preferences/PrefShortcutViewController.h"
+#include "preferences/PrefShortcutDialog.h"
 
 #include <QVariantMap>
 
@@ -101,7 +101,7 @@ std::optional<HotKeyCombination> fromStored(const QVariant &stored)
     const std::optional<quint32> keysym = keysymForQtKey(int(keyValue));
     const QKeyCombination combination(Qt::KeyboardModifiers(int(flags.toULongLong())),
                                       Qt::Key(int(keyValue)));
-    if (!keysym || !PrefShortcutViewController::isAllowed(combination))
+    if (!keysym || !PrefShortcutDialog::isAllowed(combination))
         return std::nullopt;
     return HotKeyCombination{*keysym, modifiersForQt(quint32(flags.toULongLong()))};
 }

@@ -33,7 +33,7 @@ inline constexpr quint16 kMod4 = 1 << 6; // Super
 
 // None when the value is no dictionary, an entry is missing or not a number, the key has no X
 // key symbol or the combination is one the recorder refuses (a bare key: see
-// PrefShortcutViewController::isAllowed), which a value stored before that rule may hold.
+// PrefShortcutDialog::isAllowed), which a value stored before that rule may hold.
 std::optional<HotKeyCombination> fromStored(const QVariant &stored);
 std::optional<quint32> keysymForQtKey(int key);
 quint16 modifiersForQt(quint32 qtModifiers);

@@ -6,7 +6,7 @@
 #include "itemstore/JVDB.h"
 #include "itemstore/PerformScheduler.h"
 #include "model/PerformNames.h"
-#include "storewriter/JVEventKitEdit.h"
+#include "storewriter/StoreWriter.h"
 #include "storewriter/ReminderMigrations.h"
 
 #include <QLabel>
@@ -98,7 +98,7 @@ void LoadingSheet::applyAppearance()
 void LoadingSheet::startConverting()
 {
     m_started = true;
-    JVEventKitEdit &edit = JVEventKitEdit::shared();
+    StoreWriter &edit = StoreWriter::shared();
     switch (m_type) {
     case ResetCalendarConnection:
         JVDB::shared().resetCalendarConnection();

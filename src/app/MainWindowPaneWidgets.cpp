@@ -14,11 +14,11 @@
 #include "PreferencesWindowServices.h"
 #include "ShareMenu.h"
 #include "compute/ViewTexts.h"
-#include "itemstore/EKBridge.h"
+#include "itemstore/StoreBridge.h"
 #include "itemstore/JVDB.h"
 #include "itemstore/JVData.h"
-#include "lists/AddRemindersListMacViewController.h"
-#include "lists/AddSmartListViewController.h"
+#include "lists/AddListDialog.h"
+#include "lists/AddSmartListDialog.h"
 #include "views/DateStripDrop.h"
 #include "views/DateStripView.h"
 #include "window/MainWindow.h"
@@ -161,18 +161,18 @@ void SidebarPaneWidget::openListEditor(ListType kind, const QString &identifier)
     ViewState &state = viewData().viewState();
     if (kind == ListType::Single) {
         if (existing)
-            AddRemindersListMacViewController::openEditRemindersList(state, *existing, parent);
+            AddListDialog::openEditRemindersList(state, *existing, parent);
         else
-            AddRemindersListMacViewController::openNewRemindersList(state, parent);
+            AddListDialog::openNewRemindersList(state, parent);
     } else if (existing) {
-        AddSmartListViewController::openEditSmartList(state, *existing, parent);
+        AddSmartListDialog::openEditSmartList(state, *existing, parent);
     } else {
-        AddSmartListViewController::openNewSmartList(state, parent);
+        AddSmartListDialog::openNewSmartList(state, parent);
     }
 }
 
 TaskListPaneWidget::TaskListPaneWidget(JVData &viewState, QWidget *parent)
-    : TaskViewController(viewState, parent)
+    : TaskListPage(viewState, parent)
 {
     setFollowsStore(false);
     setTheme(taskListThemeFromAppearance());
@@ -192,24 +192,24 @@ TaskListPaneWidget::TaskListPaneWidget(JVData &viewState, QWidget *parent)
         qCDebug(lcApp, "list selects %s (row at %d,%d)",
                 qPrintable(identifiers.join(QLatin1Char(' '))), centre.x(), centre.y());
     });
-    connect(this, &TaskViewController::openNewTaskWindowRequested, this,
+    connect(this, &TaskListPage::openNewTaskWindowRequested, this,
             [] { MainWindowServices::shared().openNewTaskWindow(); });
-    connect(this, &TaskViewController::openNewTaskWindowWithDateRequested, this,
+    connect(this, &TaskListPage::openNewTaskWindowWithDateRequested, this,
             [](const QDateTime &day) { NewTaskEntry::openNewTaskWindowWithDate(day, false); });
     // A section header's "Add New Event" stands for its whole day.
-    connect(this, &TaskViewController::openNewEventSheetRequested, this, [](const QDateTime &day) {
+    connect(this, &TaskListPage::openNewEventSheetRequested, this, [](const QDateTime &day) {
         MainWindowServices::shared().openNewEventSheetWithDate(day, true, false);
     });
-    connect(this, &TaskViewController::openLinkRequested, this, &TaskListPaneWidget::openLink);
+    connect(this, &TaskListPage::openLinkRequested, this, &TaskListPaneWidget::openLink);
     const auto splitView = [this]() -> SplitView * {
         auto *window = qobject_cast<MainWindow *>(this->window());
         return window ? window->splitView() : nullptr;
     };
-    connect(this, &TaskViewController::focusListPaneRequested, this, [splitView] {
+    connect(this, &TaskListPage::focusListPaneRequested, this, [splitView] {
         if (SplitView *split = splitView())
             split->focusListPane();
     });
-    connect(this, &TaskViewController::focusDetailPaneRequested, this, [splitView] {
+    connect(this, &TaskListPage::focusDetailPaneRequested, this, [splitView] {
         if (SplitView *split = splitView())
             split->focusDetailPane();
     });
@@ -218,7 +218,7 @@ TaskListPaneWidget::TaskListPaneWidget(JVData &viewState, QWidget *parent)
 void TaskListPaneWidget::applyAppearance()
 {
     setTheme(taskListThemeFromAppearance());
-    TaskViewController::applyAppearance();
+    TaskListPage::applyAppearance();
 }
 
 void TaskListPaneWidget::focusTable()
@@ -249,7 +249,7 @@ bool TaskListPaneWidget::eventFilter(QObject *watched, QEvent *event)
         // reads it); later changes of what the window shows are reported as they come.
         static bool launchPaintReported = false;
         const int shown = tasksCount();
-        if (!launchPaintReported && (shown > 0 || EKBridge::shared().tasksUpdated())) {
+        if (!launchPaintReported && (shown > 0 || StoreBridge::shared().tasksUpdated())) {
             launchPaintReported = true;
             m_paintedSummary = summary;
             qCInfo(lcApp, "window painted after %lld ms: %s", LaunchTimer::elapsedMilliseconds(),
@@ -260,7 +260,7 @@ bool TaskListPaneWidget::eventFilter(QObject *watched, QEvent *event)
         }
         reportPlaces();
     }
-    return TaskViewController::eventFilter(watched, event);
+    return TaskListPage::eventFilter(watched, event);
 }
 
 void TaskListPaneWidget::reportPlaces()

@@ -6,7 +6,7 @@
 #include "window/SidebarWidget.h"
 #include "window/TaskListPane.h"
 #include "window/TaskListTheme.h"
-#include "window/TaskViewController.h"
+#include "window/TaskListPage.h"
 
 namespace jv {
 
@@ -55,7 +55,7 @@ private:
 // middle pane refreshes it after each fetch), so it does not follow the store by itself. Logs
 // what it shows each time that changes: the start's first painted window, for the start
 // benchmark and the end-to-end test.
-class TaskListPaneWidget : public TaskViewController, public TaskListPane
+class TaskListPaneWidget : public TaskListPage, public TaskListPane
 {
     Q_OBJECT
 
@@ -63,22 +63,22 @@ public:
     explicit TaskListPaneWidget(JVData &viewState, QWidget *parent = nullptr);
 
     // --- TaskListPane
-    void refreshItems() override { TaskViewController::refreshItems(); }
-    void currentListChanged() override { TaskViewController::currentListChanged(); }
-    void changeCurrentView(bool) override { TaskViewController::currentListChanged(); }
+    void refreshItems() override { TaskListPage::refreshItems(); }
+    void currentListChanged() override { TaskListPage::currentListChanged(); }
+    void changeCurrentView(bool) override { TaskListPage::currentListChanged(); }
     void applyAppearance() override;
     void focusTable() override;
     void selectFirstRowIfNoneSelected() override
     {
-        TaskViewController::selectFirstRowIfNoneSelected();
+        TaskListPage::selectFirstRowIfNoneSelected();
     }
-    void scrollSelectedRowToVisible() override { TaskViewController::scrollSelectedRowToVisible(); }
-    void openPreviousDate() override { TaskViewController::openPreviousDate(); }
-    void openNextDate() override { TaskViewController::openNextDate(); }
-    void completeSubtask() override { TaskViewController::completeSubtask(); }
-    void openPrintOptions() override { TaskViewController::openPrintOptions(); }
-    void moveCurrentItemUp() override { TaskViewController::moveCurrentItemUp(); }
-    void moveCurrentItemDown() override { TaskViewController::moveCurrentItemDown(); }
+    void scrollSelectedRowToVisible() override { TaskListPage::scrollSelectedRowToVisible(); }
+    void openPreviousDate() override { TaskListPage::openPreviousDate(); }
+    void openNextDate() override { TaskListPage::openNextDate(); }
+    void completeSubtask() override { TaskListPage::completeSubtask(); }
+    void openPrintOptions() override { TaskListPage::openPrintOptions(); }
+    void moveCurrentItemUp() override { TaskListPage::moveCurrentItemUp(); }
+    void moveCurrentItemDown() override { TaskListPage::moveCurrentItemDown(); }
     // The share menu of the list shown: copy, e-mail or save its tasks as text.
     void shareList(QWidget *anchor, const QRect &rect) override;
 

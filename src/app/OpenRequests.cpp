@@ -4,7 +4,7 @@
 
 #include "AppDelegate.h"
 #include "AppLog.h"
-#include "HandoffActivity.h"
+#include "ActivityRecords.h"
 #include "ImportConfirmation.h"
 #include "LinkOpener.h"
 #include "NewTaskOpener.h"
@@ -17,7 +17,7 @@
 #include "model/SettingsKeys.h"
 #include "platform/Defaults.h"
 #include "platform/NotificationCenter.h"
-#include "storewriter/JVEventKitEdit.h"
+#include "storewriter/StoreWriter.h"
 #include "window/MainWindow.h"
 #include "window/MainWindowServices.h"
 #include "window/SidebarNotifications.h"
@@ -210,7 +210,7 @@ void OpenRequests::openCreatedTask(bool success, const QString &externalIdentifi
 
 bool OpenRequests::continueUserActivity(const QVariantMap &userInfo)
 {
-    if (!HandoffActivity::isValidUserInfo(userInfo))
+    if (!ActivityRecords::isValidUserInfo(userInfo))
         return false;
     Defaults &standard = Defaults::standard();
     standard.setBool(settingsKeyName(SettingsKey::HandOff), true);
@@ -226,7 +226,7 @@ void OpenRequests::addTasks(const UrlAddParameters &parameters, const QStringLis
     QWidget *parent = isMainWindowVisible() ? mainWindow() : nullptr;
     UrlAddConfirmation::ask(titles, parent, [this, parameters] {
         QPointer<OpenRequests> self(this);
-        JVEventKitEdit::shared().addTaskFromURL(parameters,
+        StoreWriter::shared().addTaskFromURL(parameters,
                                                 [self](bool success, const QString &identifier) {
                                                     if (self)
                                                         self->openCreatedTask(success, identifier);
@@ -241,7 +241,7 @@ void OpenRequests::smartAdd(const QString &text)
     QWidget *parent = isMainWindowVisible() ? mainWindow() : nullptr;
     UrlAddConfirmation::ask({UrlSchemeTasks::smartAddText(text)}, parent, [this, text] {
         QPointer<OpenRequests> self(this);
-        JVEventKitEdit::shared().smartAddFromURL(text, false,
+        StoreWriter::shared().smartAddFromURL(text, false,
                                                  [self](bool success, const QString &identifier) {
                                                      if (self)
                                                          self->openCreatedTask(success, identifier);

@@ -14,7 +14,7 @@
 #include "notifications/NoticeIdentifiers.h"
 #include "notifications/SoundPlayer.h"
 #include "platform/notices/LocalNotices.h"
-#include "preferences/PrefQuickActionsViewController.h"
+#include "preferences/PrefQuickActionsPane.h"
 
 #include <QGeoPositionInfoSource>
 
@@ -37,7 +37,7 @@ void PreferencesWindowServices::installOnce()
     static const bool installed = [] {
         PreferencesServices::install(std::make_shared<PreferencesWindowServices>());
         // Share > E-mail of the Quick Actions tab writes a new mail through the link opener.
-        PrefQuickActionsViewController::mailOpener() = [](const QUrl &url) {
+        PrefQuickActionsPane::mailOpener() = [](const QUrl &url) {
             return LinkOpener::open(url);
         };
         return true;

@@ -3,7 +3,7 @@
 #include "ServicesProvider.h"
 
 #include "AppLog.h"
-#include "storewriter/JVEventKitEdit.h"
+#include "storewriter/StoreWriter.h"
 #include "storewriter/UrlSchemeTasks.h"
 
 #include <QClipboard>
@@ -37,7 +37,7 @@ bool addTaskFromText(const QString &text)
     if (text.trimmed().isEmpty())
         return false;
     qCInfo(lcApp, "new task from text");
-    JVEventKitEdit::shared().addTaskFromText(titleFromText(text), firstLink(text), true);
+    StoreWriter::shared().addTaskFromText(titleFromText(text), firstLink(text), true);
     return true;
 }
 

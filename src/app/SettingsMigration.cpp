@@ -4,7 +4,7 @@
 
 #include "AppKeys.h"
 #include "AppLog.h"
-#include "itemstore/EKBridge.h"
+#include "itemstore/StoreBridge.h"
 #include "itemstore/JVDB.h"
 #include "model/DeviceDefaults.h"
 #include "model/JVUser.h"
@@ -24,7 +24,7 @@ constexpr qint64 kFirstInstalledBuild = 101;
 // calendars afresh and fetches again.
 void requestEventsAccessAndRefetch()
 {
-    EKBridge &bridge = EKBridge::shared();
+    StoreBridge &bridge = StoreBridge::shared();
     if (bridge.authorizationStatus(calstore::EntityType::Event) ==
         calstore::AuthorizationStatus::Authorized)
         return;

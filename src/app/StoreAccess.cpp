@@ -2,7 +2,7 @@
 
 #include "StoreAccess.h"
 
-#include "itemstore/EKBridge.h"
+#include "itemstore/StoreBridge.h"
 #include "platform/Paths.h"
 
 #include <QCoreApplication>
@@ -12,9 +12,9 @@ namespace jv {
 
 QString StoreAccess::rootPath()
 {
-    if (const calstore::CalendarStore *store = EKBridge::shared().eventStore())
+    if (const calstore::CalendarStore *store = StoreBridge::shared().eventStore())
         return store->rootPath();
-    const QString configured = EKBridge::storeOptions().root;
+    const QString configured = StoreBridge::storeOptions().root;
     return configured.isEmpty() ? Paths::calendarStoreRoot() : configured;
 }
 

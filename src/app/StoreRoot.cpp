@@ -2,7 +2,7 @@
 
 #include "StoreRoot.h"
 
-#include "itemstore/EKBridge.h"
+#include "itemstore/StoreBridge.h"
 #include "platform/Defaults.h"
 
 #include <QDir>
@@ -22,23 +22,23 @@ QString StoreRoot::saved()
 
 void StoreRoot::applySaved()
 {
-    calstore::CalendarStore::Options options = EKBridge::storeOptions();
+    calstore::CalendarStore::Options options = StoreBridge::storeOptions();
     const QString root = saved();
     if (root.isEmpty() || !options.root.isEmpty() ||
         !qEnvironmentVariableIsEmpty("JORVANE_CALENDAR_ROOT"))
         return;
     options.root = root;
-    EKBridge::setStoreOptions(options);
+    StoreBridge::setStoreOptions(options);
 }
 
 void StoreRoot::choose(const QString &root)
 {
     const QString cleaned = QDir::cleanPath(QDir(root).absolutePath());
     Defaults::standard().setString(kCalendarRoot, cleaned);
-    calstore::CalendarStore::Options options = EKBridge::storeOptions();
+    calstore::CalendarStore::Options options = StoreBridge::storeOptions();
     options.root = cleaned;
-    EKBridge::setStoreOptions(options);
-    EKBridge::shared().reopenEventStore();
+    StoreBridge::setStoreOptions(options);
+    StoreBridge::shared().reopenEventStore();
 }
 
 } // namespace jv

@@ -14,7 +14,7 @@
 #include "model/JVUser.h"
 #include "model/SettingsKeys.h"
 #include "platform/Defaults.h"
-#include "sync/JVCloudSync.h"
+#include "sync/SettingsSync.h"
 #include "sync/SyncFolder.h"
 
 #include <QCoreApplication>
@@ -28,7 +28,7 @@ class SyncWindowServices : public AppWindowServices
 public:
     void syncOnActivation() override
     {
-        JVCloudSync &sync = JVCloudSync::shared();
+        SettingsSync &sync = SettingsSync::shared();
         if (JVUser::shared().boolValue(SettingsKey::v3AutoSync)) {
             sync.fetchAll(false);
         } else if (!sync.fetch(QStringLiteral("_tasks"), false, false)) {
@@ -36,12 +36,12 @@ public:
             JVDB::shared().refreshData();
         }
     }
-    void startContainerWatch() override { JVCloudSync::shared().startWatching(); }
-    void stopContainerWatch() override { JVCloudSync::shared().stopWatching(); }
-    void uploadPendingCategories() override { JVCloudSync::shared().uploadPendingCategories(); }
+    void startContainerWatch() override { SettingsSync::shared().startWatching(); }
+    void stopContainerWatch() override { SettingsSync::shared().stopWatching(); }
+    void uploadPendingCategories() override { SettingsSync::shared().uploadPendingCategories(); }
     void removeItemData(const QString &externalIdentifier) override
     {
-        JVCloudSync::shared().removeItemData(externalIdentifier);
+        SettingsSync::shared().removeItemData(externalIdentifier);
     }
 };
 
@@ -51,15 +51,15 @@ public:
     void saveCloudTriggerRecord() override
     {
         if (Defaults::standard().boolForKey(settingsKeyName(SettingsKey::CloudTriggerOn)))
-            JVCloudSync::shared().saveBadgeRecord();
+            SettingsSync::shared().saveBadgeRecord();
     }
 };
 
 class SyncLaunchNeighbours : public ApplicationLaunchNeighbours
 {
 public:
-    void syncAttachments() override { JVCloudSync::shared().syncAttachments(); }
-    void startCloudTrigger() override { JVCloudSync::shared().trigger().prepareCloudEnvironment(); }
+    void syncAttachments() override { SettingsSync::shared().syncAttachments(); }
+    void startCloudTrigger() override { SettingsSync::shared().trigger().prepareCloudEnvironment(); }
 };
 
 // The attachment folders of the edit transactions, in whichever base holds the task's folder.
@@ -72,25 +72,25 @@ public:
         for (const AttachmentFolders &folders : bases())
             if (folders.move(from, to))
                 break;
-        JVCloudSync::shared().syncAttachments();
+        SettingsSync::shared().syncAttachments();
     }
     void renameAttachmentsFolder(const QString &from, const QString &to) override
     {
         if (AttachmentFolders().restore(from, to))
-            JVCloudSync::shared().syncAttachments();
+            SettingsSync::shared().syncAttachments();
     }
     void copyAttachments(const QString &externalIdentifier) override
     {
         for (const AttachmentFolders &folders : bases())
             if (folders.hold(externalIdentifier))
                 break;
-        JVCloudSync::shared().syncAttachments();
+        SettingsSync::shared().syncAttachments();
     }
     void appendTempJorvaneData(const QVariantMap &record) override
     {
-        JVCloudSync::shared().appendTempJorvaneData(record);
+        SettingsSync::shared().appendTempJorvaneData(record);
     }
-    void uploadTasks() override { JVCloudSync::shared().uploadTasks(); }
+    void uploadTasks() override { SettingsSync::shared().uploadTasks(); }
 
 private:
     static QList<AttachmentFolders> bases()
@@ -108,15 +108,15 @@ private:
 
 void installSyncNeighbours()
 {
-    JVCloudSync::shared().setImportCheck([](const QVariantMap &value, int kind) {
+    SettingsSync::shared().setImportCheck([](const QVariantMap &value, int kind) {
         return ImportPayload::validate(value, ImportKind(kind));
     });
     // What changed and was not uploaded yet goes out before the program ends.
     static QMetaObject::Connection quitting;
     QObject::disconnect(quitting);
     if (QCoreApplication *app = QCoreApplication::instance())
-        quitting = QObject::connect(app, &QCoreApplication::aboutToQuit, &JVCloudSync::shared(),
-                                    [] { JVCloudSync::shared().uploadBeforeQuit(); });
+        quitting = QObject::connect(app, &QCoreApplication::aboutToQuit, &SettingsSync::shared(),
+                                    [] { SettingsSync::shared().uploadBeforeQuit(); });
     MainWindowServices::install(std::make_shared<SyncWindowServices>());
     AppLifecycleServices::install(std::make_shared<SyncLifecycleServices>());
     LaunchNeighbours::install(std::make_shared<SyncLaunchNeighbours>());

@@ -20,7 +20,7 @@
 #include "itemstore/JVData.h"
 #include "pages/PageWindow.h"
 #include "pages/ReportsSheet.h"
-#include "preferences/PrefTabViewController.h"
+#include "preferences/PrefTabs.h"
 #include "window/MainWindow.h"
 #include "window/PreviewDialog.h"
 
@@ -64,7 +64,7 @@ QWidget *WindowFactory::make(const QString &identifier)
     if (identifier == kPreferencesWindow) {
         PreferencesWindowServices::installOnce();
         ApplicationPrefServices::installOnce();
-        return new PrefTabViewController(JVData::shared());
+        return new PrefTabs(JVData::shared());
     }
     if (identifier == kTodayPageWindow)
         return TodayPageWindow::make();

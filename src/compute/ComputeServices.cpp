@@ -2,7 +2,7 @@
 
 #include "ComputeServices.h"
 
-#include "itemstore/EKBridge.h"
+#include "itemstore/StoreBridge.h"
 #include "itemstore/EditTransactionServices.h"
 #include "itemstore/JVDB.h"
 #include "itemstore/JVData.h"
@@ -118,7 +118,7 @@ bool StoreComputeServices::hasSelectedEventCalendars() const
 
 bool StoreComputeServices::eventsUpdated() const
 {
-    return EKBridge::shared().eventsUpdated();
+    return StoreBridge::shared().eventsUpdated();
 }
 
 void StoreComputeServices::refreshData()

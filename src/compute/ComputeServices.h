@@ -87,7 +87,7 @@ public:
     virtual QString shareText(const QList<JVItem> &items, bool hideCompletedSubtasks) const = 0;
 };
 
-// The services of the application: the item store (`JVDB`, `JVData`, `EKBridge`), the edit
+// The services of the application: the item store (`JVDB`, `JVData`, `StoreBridge`), the edit
 // transactions' overlay and the notifications' due-date timer. What has no owner yet answers
 // as a program without it would: no event count, no badge, plain relative texts.
 class StoreComputeServices : public ComputeServices

@@ -7,7 +7,7 @@
 #include "model/SettingsKeys.h"
 #include "platform/AtomicFile.h"
 #include "platform/Paths.h"
-#include "sync/JVCloudSync.h"
+#include "sync/SettingsSync.h"
 #include "sync/SyncFolder.h"
 
 #include <QCoreApplication>
@@ -230,7 +230,7 @@ void AttachmentFolders::publish(JVData &data, const QString &identifier) const
     if (m_root == SyncFolder::localAttachments() ||
         m_root == SyncFolder::containerAttachments().value_or(QString())) {
         // The program's own folders: the index of both is built again.
-        JVCloudSync::shared().syncAttachments();
+        SettingsSync::shared().syncAttachments();
         return;
     }
     const QStringList paths = files(identifier);

@@ -23,7 +23,7 @@
 #include "model/PerformNames.h"
 #include "model/RecurrenceConversions.h"
 #include "platform/Defaults.h"
-#include "window/JVMac.h"
+#include "window/PaneState.h"
 #include "window/SymbolIcons.h"
 #include "window/WindowNotifications.h"
 

@@ -29,7 +29,7 @@
 #include "model/RecurrenceTexts.h"
 #include "platform/Clock.h"
 #include "platform/DateConversion.h"
-#include "storewriter/JVEventKitEdit.h"
+#include "storewriter/StoreWriter.h"
 
 #include <QLineEdit>
 #include <QMenu>
@@ -421,7 +421,7 @@ void DetailEditor::datePickerDidSelectDate(const std::optional<QDateTime> &date,
         if (plan.eventStart)
             m_item->startDateInt = toReferenceSeconds(*plan.eventStart);
         updateDateView();
-        JVEventKitEdit::shared().saveEventEdits(
+        StoreWriter::shared().saveEventEdits(
             m_item->identifier, {.start = plan.eventStart, .end = plan.eventEnd}, occurrenceStart);
         postFetchFinished();
         break;

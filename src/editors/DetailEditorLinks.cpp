@@ -17,8 +17,8 @@
 #include "model/JVUser.h"
 #include "model/PerformNames.h"
 #include "rendering/TaskRendering.h"
-#include "storewriter/JVEventKitEdit.h"
-#include "window/JVMac.h"
+#include "storewriter/StoreWriter.h"
+#include "window/PaneState.h"
 #include "window/WindowNotifications.h"
 
 #include <QClipboard>
@@ -134,7 +134,7 @@ QMenu *DetailEditor::buildMoreMenu()
     const JVItem *item = m_item ? &*m_item : nullptr;
     int status = -1;
     if (item && !item->isTask && !item->isBirthday)
-        status = JVEventKitEdit::shared().currentUserParticipantStatus(item->identifier);
+        status = StoreWriter::shared().currentUserParticipantStatus(item->identifier);
     const QString identifier = item ? item->identifier : QString();
     for (const DetailMoreMenu::Entry &entry : DetailMoreMenu::entries(item, status)) {
         if (entry.command == DetailMoreMenu::Command::Separator) {
@@ -177,13 +177,13 @@ void DetailEditor::moreCommand(int command)
     case Command::Accept:
     case Command::Maybe:
     case Command::Decline:
-        JVEventKitEdit::shared().setCurrentUserParticipantStatus(
+        StoreWriter::shared().setCurrentUserParticipantStatus(
             item.identifier, DetailMoreMenu::replyStatus(Command(command)));
         postFetchFinished();
         break;
     case Command::Duplicate:
         if (const auto event = JVDB::shared().eventOccurrenceForItem(item.identifier, &item)) {
-            JVEventKitEdit::shared().duplicateEvent(*event);
+            StoreWriter::shared().duplicateEvent(*event);
             postFetchFinished();
         }
         break;
@@ -196,14 +196,14 @@ void DetailEditor::moreCommand(int command)
         break;
     }
     case Command::DuplicateAsEvent:
-        JVEventKitEdit::shared().addEventFromItem(item);
+        StoreWriter::shared().addEventFromItem(item);
         postFetchFinished();
         break;
     case Command::CopyLink:
         QGuiApplication::clipboard()->setText(DetailMoreMenu::taskLink(item));
         break;
     case Command::TaskToList: {
-        const QString list = JVEventKitEdit::shared().makeListFromSubtasks(item);
+        const QString list = StoreWriter::shared().makeListFromSubtasks(item);
         if (!list.isEmpty()) {
             PerformScheduler::shared().perform(this, PerformNames::openFavWithList, 2.0, [list] {
                 post(WindowNotifications::FavSelected,
@@ -225,7 +225,7 @@ void DetailEditor::deleteShownItem()
 {
     if (!m_item)
         return;
-    JVMac::shared().deleteItems({*m_item}, window(), nullptr);
+    PaneState::shared().deleteItems({*m_item}, window(), nullptr);
 }
 
 QString DetailEditor::shareText() const

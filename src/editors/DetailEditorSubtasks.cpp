@@ -19,7 +19,7 @@
 #include "model/ChecklistNotes.h"
 #include "model/PerformNames.h"
 #include "platform/Defaults.h"
-#include "window/JVMac.h"
+#include "window/PaneState.h"
 
 #include <QClipboard>
 #include <QEvent>
@@ -46,7 +46,7 @@ void DetailEditor::newSubtaskEditingEnded()
     m_newSubtask->clear();
     if (inWindowTaskDetail()) {
         viewData().viewState().setFocusOn(FocusOnType::right);
-        JVMac::shared().setIgnoreOnBoard(true);
+        PaneState::shared().setIgnoreOnBoard(true);
     }
     QTimer::singleShot(200, this, [this] { m_scroll->ensureWidgetVisible(m_newSubtask); });
 }
@@ -56,7 +56,7 @@ void DetailEditor::addSubtask()
     if (m_newSubtask->hasFocus()) {
         m_newSubtask->clearFocus();
         if (inWindowTaskDetail())
-            JVMac::shared().setIgnoreOnBoard(false);
+            PaneState::shared().setIgnoreOnBoard(false);
         emit focusMidPaneRequested();
         return;
     }

@@ -16,8 +16,8 @@
 #include "itemstore/JVDB.h"
 #include "itemstore/JVData.h"
 #include "model/NotificationNames.h"
-#include "storewriter/JVEventKitEdit.h"
-#include "window/JVMac.h"
+#include "storewriter/StoreWriter.h"
+#include "window/PaneState.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -42,14 +42,14 @@ void DetailEditor::connectTitleAndNotes()
     connect(m_title, &DetailTextField::editingStarted, this, [this] {
         if (inWindowTaskDetail()) {
             viewData().viewState().setFocusOn(FocusOnType::right);
-            JVMac::shared().setIgnoreOnBoard(true);
+            PaneState::shared().setIgnoreOnBoard(true);
         }
         m_scroll->verticalScrollBar()->setValue(0);
     });
     connect(m_notes, &DetailTextField::editingStarted, this, [this] {
         if (inWindowTaskDetail()) {
             viewData().viewState().setFocusOn(FocusOnType::right);
-            JVMac::shared().setIgnoreOnBoard(true);
+            PaneState::shared().setIgnoreOnBoard(true);
         }
     });
     connect(m_notes, &QTextEdit::cursorPositionChanged, this, [this] {
@@ -98,7 +98,7 @@ void DetailEditor::saveTitleFor(JVItem &item, const QString &text)
         JVAction::shared().changeTitle(item, text);
     } else {
         item.title = text;
-        JVEventKitEdit::shared().saveEventEdits(item.identifier, {.title = text},
+        StoreWriter::shared().saveEventEdits(item.identifier, {.title = text},
                                                 item.startDateInt);
     }
     postFetchFinished();
@@ -127,7 +127,7 @@ void DetailEditor::saveNotesFor(JVItem &item, const QString &text)
         if (text == item.notes)
             return;
         item.notes = text;
-        JVEventKitEdit::shared().saveEventEdits(item.identifier, {.notes = text},
+        StoreWriter::shared().saveEventEdits(item.identifier, {.notes = text},
                                                 item.startDateInt);
     }
     postFetchFinished();

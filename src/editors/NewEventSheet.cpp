@@ -6,12 +6,12 @@
 #include "model/SettingsKeys.h"
 
 #include "editors/PopoverDateRules.h"
-#include "itemstore/EKBridge.h"
+#include "itemstore/StoreBridge.h"
 #include "itemstore/JVDB.h"
 #include "itemstore/JVData.h"
 #include "model/JVUser.h"
 #include "platform/Clock.h"
-#include "storewriter/JVEventKitEdit.h"
+#include "storewriter/StoreWriter.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -185,7 +185,7 @@ void NewEventSheet::setupCalendarSelection()
     };
 
     int selected = -1;
-    calstore::CalendarStore *store = EKBridge::shared().eventStore();
+    calstore::CalendarStore *store = StoreBridge::shared().eventStore();
     const std::optional<calstore::Calendar> defaultCalendar =
         store ? store->defaultCalendarForNewEvents() : std::nullopt;
     if (defaultCalendar)
@@ -230,7 +230,7 @@ void NewEventSheet::showNotice(const QString &text)
 bool NewEventSheet::addEvent()
 {
     const QString title = m_title->text();
-    calstore::CalendarStore *store = EKBridge::shared().eventStore();
+    calstore::CalendarStore *store = StoreBridge::shared().eventStore();
     const int index = m_calendar->currentIndex();
     if (title.isEmpty() || !store) {
         reject();
@@ -251,7 +251,7 @@ bool NewEventSheet::addEvent()
     if (!result.ok()) {
         // A failed commit leaves nothing staged; the user's input stays in the sheet.
         qWarning("%s", qPrintable(result.description));
-        JVEventKitEdit::shared().showEventStoreFailedAlert();
+        StoreWriter::shared().showEventStoreFailedAlert();
         showNotice(tr("The event could not be saved: %1").arg(result.description));
         return false;
     }

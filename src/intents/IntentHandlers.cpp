@@ -12,8 +12,8 @@
 #include "model/OutsideText.h"
 #include "model/PerformNames.h"
 #include "model/SettingsKeys.h"
-#include "storewriter/JVEventKitEdit.h"
-#include "storewriter/SiriCreateTask.h"
+#include "storewriter/StoreWriter.h"
+#include "storewriter/IntentTasks.h"
 
 #include <QCoreApplication>
 #include <QUuid>
@@ -369,7 +369,7 @@ void CreateTaskIntentHandler::attempt(const QVariantMap &intent)
         answer(IntentResponse::failure(OutsideText::tooLongMessage()));
         return;
     }
-    SiriCreateTaskRequest request;
+    IntentTaskRequest request;
     request.uid = m_uid;
     request.title = IntentParameters::string(intent, kTitle).value_or(QStringLiteral("Task"));
     if (const std::optional<QString> list = IntentParameters::string(intent, kList)) {
@@ -380,7 +380,7 @@ void CreateTaskIntentHandler::attempt(const QVariantMap &intent)
             }
         }
     }
-    request.priority = SiriCreateTask::storePriority(
+    request.priority = IntentTasks::storePriority(
         IntentParameters::enumeration(intent, QStringLiteral("priority"), kShortcutsPriorityCount));
     if (const std::optional<QString> notes =
             IntentParameters::string(intent, QStringLiteral("notes")))
@@ -394,7 +394,7 @@ void CreateTaskIntentHandler::attempt(const QVariantMap &intent)
         request.subtasks = OutsideText::subtaskTitles(*titles);
 
     const QPointer<CreateTaskIntentHandler> self(this);
-    JVEventKitEdit::shared().addTaskFromIntent(
+    StoreWriter::shared().addTaskFromIntent(
         request, [self, intent](bool success, const QString &identifier, const QString &title) {
             if (self)
                 self->finishCreateTask(success, identifier, title, intent);

@@ -2,8 +2,8 @@
 
 #include "itemstore/ItemStoreInstances.h"
 
-#include "itemstore/EKBridge.h"
-#include "itemstore/EKBridgeNotification.h"
+#include "itemstore/StoreBridge.h"
+#include "itemstore/StoreChangeRefresher.h"
 #include "itemstore/JVDB.h"
 #include "itemstore/JVData.h"
 
@@ -62,14 +62,14 @@ JVDB &jvdb()
     return instance<JVDB>();
 }
 
-EKBridge &bridge()
+StoreBridge &bridge()
 {
-    return instance<EKBridge>();
+    return instance<StoreBridge>();
 }
 
-EKBridgeNotification &bridgeNotification()
+StoreChangeRefresher &bridgeNotification()
 {
-    return instance<EKBridgeNotification>();
+    return instance<StoreChangeRefresher>();
 }
 
 void reset()
@@ -81,15 +81,15 @@ void reset()
         slot<JVDB>()->workQueue().waitForIdle();
         slot<JVDB>()->fileQueue().waitForIdle();
     }
-    std::unique_ptr<EKBridgeNotification> notification;
+    std::unique_ptr<StoreChangeRefresher> notification;
     std::unique_ptr<JVDB> store;
-    std::unique_ptr<EKBridge> bridge;
+    std::unique_ptr<StoreBridge> bridge;
     std::unique_ptr<JVData> data;
     {
         QMutexLocker lock(&creationMutex());
-        notification = std::move(slot<EKBridgeNotification>());
+        notification = std::move(slot<StoreChangeRefresher>());
         store = std::move(slot<JVDB>());
-        bridge = std::move(slot<EKBridge>());
+        bridge = std::move(slot<StoreBridge>());
         data = std::move(slot<JVData>());
     }
     // Destroyed outside the lock, observers first: a destructor may wait for its own work.

@@ -4,8 +4,8 @@
 
 namespace jv {
 
-class EKBridge;
-class EKBridgeNotification;
+class StoreBridge;
+class StoreChangeRefresher;
 class JVData;
 class JVDB;
 
@@ -15,8 +15,8 @@ namespace ItemStoreInstances {
 
 JVData &jvData();
 JVDB &jvdb();
-EKBridge &bridge();
-EKBridgeNotification &bridgeNotification();
+StoreBridge &bridge();
+StoreChangeRefresher &bridgeNotification();
 
 // Lets the work the objects started finish (worker jobs, store queries) and destroys them, so
 // that the next use makes fresh ones with a fresh store connection. Tests and benchmarks only;

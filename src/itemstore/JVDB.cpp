@@ -5,8 +5,8 @@
 #include "itemstore/CalendarColorCache.h"
 #include "itemstore/ContainerFileWriter.h"
 #include "itemstore/ContainerFiles.h"
-#include "itemstore/EKBridge.h"
-#include "itemstore/EKBridgeNotification.h"
+#include "itemstore/StoreBridge.h"
+#include "itemstore/StoreChangeRefresher.h"
 #include "itemstore/ItemStoreInstances.h"
 #include "itemstore/JVData.h"
 #include "itemstore/NotificationServices.h"
@@ -163,7 +163,7 @@ void JVDB::setup()
         // What the window showed at the end of the last run is painted while the store loads.
         if (m_usesStartImage) {
             loadStartImageInBackground();
-            connect(&EKBridge::shared(), &EKBridge::eventStoreChanged, this,
+            connect(&StoreBridge::shared(), &StoreBridge::eventStoreChanged, this,
                     &JVDB::noteStoreChanged, Qt::UniqueConnection);
         }
     } else {
@@ -179,7 +179,7 @@ void JVDB::setup()
         m_refresh.needFileSave = true;
     loadQuickActions();
 
-    EKBridgeNotification &changes = EKBridgeNotification::shared();
+    StoreChangeRefresher &changes = StoreChangeRefresher::shared();
     changes.stopObserving();
     changes.startObserving();
 
@@ -231,7 +231,7 @@ void JVDB::clearCalendarCaches()
 
 void JVDB::resetEventStore()
 {
-    EKBridge &bridge = EKBridge::shared();
+    StoreBridge &bridge = StoreBridge::shared();
     if (calstore::CalendarStore *store = bridge.eventStore())
         store->reset();
     bridge.requireFullFetch();
@@ -242,7 +242,7 @@ void JVDB::scheduleEventStoreRefresh()
 {
     // The store never needs the connection reset that older systems made between a write and
     // its commit. The commit that follows is read back by a fetch of everything.
-    EKBridge::shared().requireFullFetch();
+    StoreBridge::shared().requireFullFetch();
 }
 
 // --- what the writers report
@@ -252,7 +252,7 @@ void JVDB::scheduleEventStoreRefresh()
 void JVDB::markDirectWrite()
 {
     m_refresh.needFileSave = true;
-    EKBridge::shared().requireFullFetch();
+    StoreBridge::shared().requireFullFetch();
 }
 
 void JVDB::markDeviceWrite()
@@ -271,14 +271,14 @@ void JVDB::replaceFetchedReminder(qsizetype index, const calstore::Reminder &rem
 {
     if (index >= 0 && index < m_published.remindersArray.size())
         m_published.remindersArray[index] = reminder;
-    EKBridge::shared().requireFullFetch();
+    StoreBridge::shared().requireFullFetch();
 }
 
 void JVDB::removeFetchedReminder(qsizetype index)
 {
     if (index >= 0 && index < m_published.remindersArray.size())
         m_published.remindersArray.removeAt(index);
-    EKBridge::shared().requireFullFetch();
+    StoreBridge::shared().requireFullFetch();
 }
 
 void JVDB::updatePublishedTasks(const QString &identifier,

@@ -158,7 +158,7 @@ public:
     // 0.5 s after the last request.
     void refreshData();
     // Called by the bridge when both parts of a fetch are in and the reminder query worked.
-    void fetchDoneFromEKBridge();
+    void fetchDoneFromStoreBridge();
     // Ends a cycle; `skip` leaves out the follow-up work (failed fetch, stopped check).
     void finishRefresh(bool skip);
     void checkUpcomingDueDate();
@@ -233,7 +233,7 @@ public:
     void setExcludedCalendars(const QStringList &identifiers);
     void setListOrder(const QStringList &identifiers);
 
-    // --- the calendar check (EKBridge::validateConnection)
+    // --- the calendar check (StoreBridge::validateConnection)
     // Keeps the identifier map as the previous one; `clear` starts the map afresh.
     void beginCalendarCheck(bool clear);
     void setConnectedLists(const QMap<QString, CalendarDescription> &lists);
@@ -632,7 +632,7 @@ private:
     {
         bool valid = false;
         ItemConversionContext context;
-        quint64 querySerial = 0; // EKBridge::FetchState::querySerial of the fetch
+        quint64 querySerial = 0; // StoreBridge::FetchState::querySerial of the fetch
         ReminderArray reminders;
         EventArray fetchedEvents;
         // The tasks converted from the fetch, then the cached completed ones added to them.

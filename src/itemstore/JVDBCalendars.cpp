@@ -3,7 +3,7 @@
 // The store's calendars as the item store sees them: all and selected ones, the focus filter,
 // the identifier maps and the calendars new tasks and lists go to.
 
-#include "itemstore/EKBridge.h"
+#include "itemstore/StoreBridge.h"
 #include "itemstore/JVDB.h"
 #include "model/JVUser.h"
 #include "model/JVUserValues.h"
@@ -23,7 +23,7 @@ std::optional<CalendarList> calendarsOfStore(std::optional<CalendarList> &cache,
 {
     if (cache)
         return cache;
-    calstore::CalendarStore *store = EKBridge::shared().eventStore();
+    calstore::CalendarStore *store = StoreBridge::shared().eventStore();
     if (!store)
         return std::nullopt;
     cache = store->calendars(type);
@@ -239,7 +239,7 @@ std::optional<Calendar> JVDB::remindersCalendarWithTitle(const QString &title)
 
 std::optional<Calendar> JVDB::defaultCalendarForNewTasks()
 {
-    calstore::CalendarStore *store = EKBridge::shared().eventStore();
+    calstore::CalendarStore *store = StoreBridge::shared().eventStore();
     if (!store)
         return std::nullopt;
     const QVariant list =
@@ -273,7 +273,7 @@ std::optional<Calendar> JVDB::defaultCalendarForList(const List *list)
 
 std::optional<QList<calstore::Source>> JVDB::writableSources()
 {
-    if (!EKBridge::shared().eventStore())
+    if (!StoreBridge::shared().eventStore())
         return std::nullopt;
     const std::optional<CalendarSelection> selected = selectedRemindersLists();
     if (!selected)
@@ -293,7 +293,7 @@ std::optional<QList<calstore::Source>> JVDB::writableSources()
 
 std::optional<calstore::Source> JVDB::defaultSourceForNewList()
 {
-    if (!EKBridge::shared().eventStore())
+    if (!StoreBridge::shared().eventStore())
         return std::nullopt;
     const std::optional<Calendar> calendar = defaultCalendarForNewTasks();
     if (!calendar)

@@ -5,7 +5,7 @@
 // and the widgets catch up.
 
 #include "itemstore/AppLifecycleServices.h"
-#include "itemstore/EKBridge.h"
+#include "itemstore/StoreBridge.h"
 #include "itemstore/ItemStoreLog.h"
 #include "itemstore/JVDB.h"
 #include "itemstore/ListComputationServices.h"
@@ -32,7 +32,7 @@ void JVDB::finalizeOtherJobsAction()
 
 void JVDB::finalizeOtherJobs(int round)
 {
-    const EKBridge &bridge = EKBridge::shared();
+    const StoreBridge &bridge = StoreBridge::shared();
     if (bridge.tasksUpdated() && bridge.eventsUpdated() && !m_refresh.isRunning &&
         !m_refresh.isWaiting) {
         NotificationServices::shared().scheduleNotifications(false);

@@ -2,7 +2,7 @@
 
 // The number of calendar events of a day for the Dock badge.
 
-#include "itemstore/EKBridge.h"
+#include "itemstore/StoreBridge.h"
 #include "itemstore/JVDB.h"
 #include "model/JVUser.h"
 #include "model/SettingsKeys.h"
@@ -56,7 +56,7 @@ void JVDB::countEventsForDay(const QDateTime &day, bool includeTimed, bool inclu
         identifiers.append(calendar.calendarIdentifier);
 
     // A connection of its own, so the count never waits for or disturbs a running fetch.
-    calstore::CalendarStore::Options options = EKBridge::storeOptions();
+    calstore::CalendarStore::Options options = StoreBridge::storeOptions();
     options.watch = false;
     const calstore::CalendarStore store(options);
     const QList<calstore::Event> events = store.events(start, end, identifiers);

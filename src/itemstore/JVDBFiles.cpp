@@ -15,7 +15,7 @@
 #include "itemstore/ContainerFileInputs.h"
 #include "itemstore/ContainerFileWriter.h"
 #include "itemstore/ContainerFiles.h"
-#include "itemstore/EKBridge.h"
+#include "itemstore/StoreBridge.h"
 #include "itemstore/ItemStoreLog.h"
 #include "itemstore/JVDB.h"
 #include "itemstore/JVData.h"
@@ -367,7 +367,7 @@ JVDB::LoadedFiles JVDB::readFiles(const QString &folder)
 
 bool JVDB::storeHasIndex()
 {
-    const calstore::CalendarStore *store = EKBridge::shared().eventStore();
+    const calstore::CalendarStore *store = StoreBridge::shared().eventStore();
     return store && QFileInfo::exists(calstore::IndexFile::pathFor(store->rootPath()));
 }
 
@@ -404,7 +404,7 @@ void JVDB::takeLoadedFiles(const LoadedFiles &loaded)
 
     if (!m_refresh.isRunning) {
         // Jobs that wait for a delivered fetch go ahead with what was loaded.
-        EKBridge::shared().markFetchDelivered();
+        StoreBridge::shared().markFetchDelivered();
     }
     postTasksPublished();
     postListsRefreshed();

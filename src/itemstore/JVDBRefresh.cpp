@@ -3,7 +3,7 @@
 // The refresh cycle: from a refresh request to the published item arrays.
 
 #include "itemstore/ContainerFiles.h"
-#include "itemstore/EKBridge.h"
+#include "itemstore/StoreBridge.h"
 #include "itemstore/EditTransactionServices.h"
 #include "itemstore/JVDB.h"
 #include "itemstore/JVData.h"
@@ -94,7 +94,7 @@ void JVDB::refreshData()
     MainQueue::async([self] {
         if (!self)
             return;
-        if (EKBridge::shared().authorizationStatus(calstore::EntityType::Reminder) !=
+        if (StoreBridge::shared().authorizationStatus(calstore::EntityType::Reminder) !=
             calstore::AuthorizationStatus::Authorized)
             return;
         self->startOrDeferRefresh();
@@ -131,7 +131,7 @@ void JVDB::startFetch()
 
 void JVDB::checkCalendarsAndFetch()
 {
-    EKBridge &bridge = EKBridge::shared();
+    StoreBridge &bridge = StoreBridge::shared();
     if (bridge.fetchState().needEventStoreRefresh)
         resetEventStore();
     // A new connection reads the store on its own thread first; the cycle goes on here then.
@@ -170,9 +170,9 @@ ItemConversionContext JVDB::conversionContext()
     return context;
 }
 
-void JVDB::fetchDoneFromEKBridge()
+void JVDB::fetchDoneFromStoreBridge()
 {
-    EKBridge &bridge = EKBridge::shared();
+    StoreBridge &bridge = StoreBridge::shared();
     BackgroundRelease::replace(m_published.remindersArray, bridge.remindersArray());
     BackgroundRelease::replace(m_published.calendarEventsArray, bridge.calendarEventsArray());
     FetchDelta delta = bridge.takeFetchDelta();
@@ -633,9 +633,9 @@ bool anyCompleted(const QList<JVItem> &items)
 void JVDB::processFetchedReminders(const FetchedConversion &fetched)
 {
     QPointer<JVDB> self(this);
-    QPointer<calstore::CalendarStore> store(EKBridge::shared().eventStore());
+    QPointer<calstore::CalendarStore> store(StoreBridge::shared().eventStore());
     const std::optional<QSet<QString>> fetchedCalendars = fetchedReminderCalendars();
-    const EKBridge::FetchState &fetch = EKBridge::shared().fetchState();
+    const StoreBridge::FetchState &fetch = StoreBridge::shared().fetchState();
     m_workQueue.async([self, store, reminders = m_published.remindersArray,
                        events = m_published.calendarEventsArray, converted = m_converted,
                        context = fetched.context, cachedCompletedTasks = fetched.cachedCompleted,

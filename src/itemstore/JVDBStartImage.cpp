@@ -3,7 +3,7 @@
 // The start image of the item store: read at start-up while the store loads, written after a
 // refresh that published (or found unchanged) the store's items.
 
-#include "itemstore/EKBridge.h"
+#include "itemstore/StoreBridge.h"
 #include "itemstore/EditTransactionServices.h"
 #include "itemstore/ItemStoreLog.h"
 #include "itemstore/JVDB.h"
@@ -32,7 +32,7 @@ constexpr double kStartImageDelaySeconds = 1.0;
 
 std::optional<QString> storeRoot()
 {
-    const calstore::CalendarStore *store = EKBridge::shared().eventStore();
+    const calstore::CalendarStore *store = StoreBridge::shared().eventStore();
     if (!store)
         return std::nullopt;
     return store->rootPath();

@@ -2,13 +2,13 @@
 
 #include "ListOptionsPanel.h"
 
-#include "AddListSetUndatedTasksViewController.h"
+#include "AddListSetUndatedTasksDialog.h"
 #include "ListEditorOptions.h"
 #include "ListEditorSheets.h"
 #include "ListIconImages.h"
 #include "PickerResults.h"
-#include "SelectCalendarsViewController.h"
-#include "SelectIconViewController.h"
+#include "SelectCalendarsDialog.h"
+#include "SelectIconDialog.h"
 #include "itemstore/JVDB.h"
 #include "itemstore/ViewState.h"
 #include "model/ColorStrings.h"
@@ -239,11 +239,11 @@ void ListOptionsPanel::refreshPreviouslyUsedColors()
 
 void ListOptionsPanel::iconImageButtonAction()
 {
-    auto *picker = new SelectIconViewController(
+    auto *picker = new SelectIconDialog(
         m_wellColor.isValid() ? std::optional<QColor>(m_wellColor) : std::nullopt, true, window());
     picker->setAttribute(Qt::WA_DeleteOnClose);
-    connect(picker, &SelectIconViewController::finished, this,
-            [this](SelectIconViewController *chosen) {
+    connect(picker, &SelectIconDialog::finished, this,
+            [this](SelectIconDialog *chosen) {
                 m_state.currentIcon = chosen->selectedIcon();
                 refreshIconImage();
             });
@@ -263,10 +263,10 @@ void ListOptionsPanel::calendarsPopUpButtonAction(int index)
             const auto found = map.constFind(identifier);
             return found == map.cend() ? std::nullopt : std::optional<QString>(*found);
         });
-    auto *picker = new SelectCalendarsViewController(calendars, window());
+    auto *picker = new SelectCalendarsDialog(calendars, window());
     picker->setAttribute(Qt::WA_DeleteOnClose);
-    connect(picker, &SelectCalendarsViewController::finished, this,
-            [this](SelectCalendarsViewController *chosen) {
+    connect(picker, &SelectCalendarsDialog::finished, this,
+            [this](SelectCalendarsDialog *chosen) {
                 m_state.currentEventCalendars = PickerResults::translated(
                     chosen->currentEventCalendars(), [](const QString &identifier) {
                         return JVDB::shared().listIdentifierForCalendarIdentifier(identifier);
@@ -274,7 +274,7 @@ void ListOptionsPanel::calendarsPopUpButtonAction(int index)
                 m_state.showCalendars = chosen->showCalendars();
                 selectCurrentCalendarsOption();
             });
-    connect(picker, &SelectCalendarsViewController::cancelled, this,
+    connect(picker, &SelectCalendarsDialog::cancelled, this,
             &ListOptionsPanel::selectCurrentCalendarsOption);
     picker->open();
 }
@@ -296,14 +296,14 @@ void ListOptionsPanel::undatedTasksPopUpButtonAction(int index)
         return;
     }
     auto *picker =
-        new AddListSetUndatedTasksViewController(m_state.currentHideUndatedTasks, window());
+        new AddListSetUndatedTasksDialog(m_state.currentHideUndatedTasks, window());
     picker->setAttribute(Qt::WA_DeleteOnClose);
-    connect(picker, &AddListSetUndatedTasksViewController::finished, this,
-            [this](AddListSetUndatedTasksViewController *chosen) {
+    connect(picker, &AddListSetUndatedTasksDialog::finished, this,
+            [this](AddListSetUndatedTasksDialog *chosen) {
                 m_state.currentHideUndatedTasks = chosen->chosenHideUndatedTasks();
                 refreshUndatedTasksOption();
             });
-    connect(picker, &AddListSetUndatedTasksViewController::cancelled, this,
+    connect(picker, &AddListSetUndatedTasksDialog::cancelled, this,
             &ListOptionsPanel::refreshUndatedTasksOption);
     picker->open();
 }

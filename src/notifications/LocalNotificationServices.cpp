@@ -6,7 +6,7 @@
 #include "NotiManager.h"
 #include "RegionMonitor.h"
 #include "SoundPlayer.h"
-#include "itemstore/EKBridgeNotification.h"
+#include "itemstore/StoreChangeRefresher.h"
 #include "itemstore/JVDB.h"
 #include "model/JVUser.h"
 #include "model/NotificationNames.h"
@@ -177,7 +177,7 @@ void LocalNotificationServices::startDueDateTimer(const QDateTime &date)
                 store.requestForceRefresh();
                 store.refreshData();
             },
-            [] { return EKBridgeNotification::shared().isSleeping(); });
+            [] { return StoreChangeRefresher::shared().isSleeping(); });
     }
     // A task is overdue once its due time lies before now, counted in whole seconds: at the
     // due second itself it is not yet. The look comes a second after the moment, when the

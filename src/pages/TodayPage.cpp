@@ -21,7 +21,7 @@
 #include "platform/DateFormatter.h"
 #include "platform/NotificationCenter.h"
 #include "platform/WorkQueue.h"
-#include "window/JVMac.h"
+#include "window/PaneState.h"
 #include "window/MainWindowServices.h"
 #include "window/ShortcutTable.h"
 #include "window/SymbolIcons.h"
@@ -542,11 +542,11 @@ void TodayPage::refreshFromFetchAction()
 bool TodayPage::resolveAddedThroughTodayPage()
 {
     JVAction &action = JVAction::shared();
-    if (!JVMac::shared().addedThroughTodayPage()) {
+    if (!PaneState::shared().addedThroughTodayPage()) {
         action.clearTempIdentifiersStorage();
         return false;
     }
-    JVMac::shared().setAddedThroughTodayPage(false);
+    PaneState::shared().setAddedThroughTodayPage(false);
     const QStringList added = action.tempIdentifiersStorage();
     if (added.isEmpty())
         return false;

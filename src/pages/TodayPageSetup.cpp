@@ -19,8 +19,8 @@
 #include "platform/DateConversion.h"
 #include "platform/DateFormatter.h"
 #include "platform/WorkQueue.h"
-#include "storewriter/JVEventKitEdit.h"
-#include "window/JVMac.h"
+#include "storewriter/StoreWriter.h"
+#include "window/PaneState.h"
 #include "window/MainWindowServices.h"
 
 #include <QLabel>
@@ -242,14 +242,14 @@ void TodayPage::addSelectedTemplates()
             for (const Batch &batch : batches) {
                 for (const QVariant &task : batch.tasks) {
                     if (task.typeId() == QMetaType::QVariantMap) {
-                        const QString identifier = JVEventKitEdit::shared().addTemplateTask(
+                        const QString identifier = StoreWriter::shared().addTemplateTask(
                             task.toMap(), batch.calendar, base, true);
                         // A refused task gives no identifier, and nothing joins the plan.
                         if (!identifier.isEmpty())
                             MainQueue::async(
                                 [identifier, data] { TodayDayData(*data).appendTask(identifier); });
                     }
-                    JVEventKitEdit::shared().commit();
+                    StoreWriter::shared().commit();
                     QThread::sleep(1);
                 }
             }
@@ -271,7 +271,7 @@ void TodayPage::actionButton()
         moveOn();
         return;
     case TodayStage::Day:
-        JVMac::shared().setAddedThroughTodayPage(true);
+        PaneState::shared().setAddedThroughTodayPage(true);
         MainWindowServices::shared().openNewTaskWindow();
         return;
     default:

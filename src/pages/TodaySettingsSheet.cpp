@@ -2,7 +2,7 @@
 
 #include "TodaySettingsSheet.h"
 
-#include "MacSelectTemplateViewController.h"
+#include "SelectTemplateDialog.h"
 
 #include "TodayStages.h"
 
@@ -354,12 +354,12 @@ void TodaySettingsSheet::editTemplates()
     openTemplatePicker();
 }
 
-MacSelectTemplateViewController *TodaySettingsSheet::openTemplatePicker()
+SelectTemplateDialog *TodaySettingsSheet::openTemplatePicker()
 {
-    auto *picker = new MacSelectTemplateViewController(this);
+    auto *picker = new SelectTemplateDialog(this);
     picker->setAttribute(Qt::WA_DeleteOnClose);
     // The picker stores the choice; the sheet counts it again either way.
-    connect(picker, &MacSelectTemplateViewController::done, this,
+    connect(picker, &SelectTemplateDialog::done, this,
             [this](const std::optional<QStringList> &) {
                 m_changed = true;
                 updateTemplatesCount();

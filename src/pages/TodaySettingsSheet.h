@@ -16,7 +16,7 @@ class QPushButton;
 
 namespace jv {
 
-class MacSelectTemplateViewController;
+class SelectTemplateDialog;
 
 // The Today page's settings, a sheet over the page: the name it greets, the times of the
 // start- and end-of-day notices, the list it works on and the one it suggests from, the
@@ -54,7 +54,7 @@ public:
     void toggleSwitch(SettingsKey key);
     void setTemplates(const QStringList &titles);
     // The template picker, open over the sheet.
-    MacSelectTemplateViewController *openTemplatePicker();
+    SelectTemplateDialog *openTemplatePicker();
     void closeSheet();
 
     // The seven switches, in the order they show.

@@ -105,10 +105,10 @@ QList<int> PrefBottomBarRules::applied(QList<int> stored, const QList<Qt::CheckS
     return stored;
 }
 
-PrefBottomBarViewController::PrefBottomBarViewController(QWidget *parent)
+PrefBottomBarDialog::PrefBottomBarDialog(QWidget *parent)
     : QDialog(parent)
 {
-    setObjectName(QStringLiteral("PrefBottomBarViewController"));
+    setObjectName(QStringLiteral("PrefBottomBarDialog"));
     setWindowTitle(tr("Bottom Bar"));
     setWindowModality(Qt::WindowModal);
     auto *layout = new QVBoxLayout(this);
@@ -132,10 +132,10 @@ PrefBottomBarViewController::PrefBottomBarViewController(QWidget *parent)
     layout->addWidget(m_listInfo);
     auto *done = new QPushButton(tr("Done"), this);
     layout->addLayout(buttonRow(this, done, new QPushButton(tr("Cancel"), this)));
-    connect(done, &QPushButton::clicked, this, &PrefBottomBarViewController::doneButtonAction);
+    connect(done, &QPushButton::clicked, this, &PrefBottomBarDialog::doneButtonAction);
 }
 
-void PrefBottomBarViewController::doneButtonAction()
+void PrefBottomBarDialog::doneButtonAction()
 {
     const QList<int> before =
         PrefBottomBarRules::stored(JVUser::shared().object(SettingsKey::bottomBarLists));
@@ -201,10 +201,10 @@ void PrefDockIcons::choose(int position)
     PrefAppServices::shared().setApplicationIcon(icon(position));
 }
 
-PrefDockIconViewController::PrefDockIconViewController(QWidget *parent)
+PrefDockIconDialog::PrefDockIconDialog(QWidget *parent)
     : QDialog(parent)
 {
-    setObjectName(QStringLiteral("PrefDockIconViewController"));
+    setObjectName(QStringLiteral("PrefDockIconDialog"));
     setWindowTitle(tr("Taskbar Icon"));
     setWindowModality(Qt::WindowModal);
     auto *layout = new QVBoxLayout(this);
@@ -229,7 +229,7 @@ PrefDockIconViewController::PrefDockIconViewController(QWidget *parent)
     reload();
 }
 
-void PrefDockIconViewController::select(int position)
+void PrefDockIconDialog::select(int position)
 {
     if (position < 0 || position >= m_icons->count())
         return;
@@ -238,7 +238,7 @@ void PrefDockIconViewController::select(int position)
     reload();
 }
 
-void PrefDockIconViewController::reload()
+void PrefDockIconDialog::reload()
 {
     // The chosen icon is marked by a tile behind it.
     for (int position = 0; position < m_icons->count(); ++position) {
@@ -285,10 +285,10 @@ QString PrefTaskDetailRules::sectionTitle(int section)
     }
 }
 
-PrefTaskDetailViewController::PrefTaskDetailViewController(QWidget *parent)
+PrefTaskDetailDialog::PrefTaskDetailDialog(QWidget *parent)
     : QDialog(parent)
 {
-    setObjectName(QStringLiteral("PrefTaskDetailViewController"));
+    setObjectName(QStringLiteral("PrefTaskDetailDialog"));
     setWindowTitle(tr("Task Detail"));
     setWindowModality(Qt::WindowModal);
     JVUser &user = JVUser::shared();
@@ -324,7 +324,7 @@ PrefTaskDetailViewController::PrefTaskDetailViewController(QWidget *parent)
     layout->addLayout(form);
     auto *done = new QPushButton(tr("Done"), this);
     layout->addLayout(buttonRow(this, done));
-    connect(done, &QPushButton::clicked, this, &PrefTaskDetailViewController::doneButtonAction);
+    connect(done, &QPushButton::clicked, this, &PrefTaskDetailDialog::doneButtonAction);
     connect(m_vertical, &QComboBox::activated, this, [this](int index) {
         JVUser::shared().setValue(SettingsKey::quickActionIsVertical, index != 0);
         m_changed = true;
@@ -338,14 +338,14 @@ PrefTaskDetailViewController::PrefTaskDetailViewController(QWidget *parent)
     reloadTable();
 }
 
-void PrefTaskDetailViewController::reloadTable()
+void PrefTaskDetailDialog::reloadTable()
 {
     m_table->clear();
     for (const int section : std::as_const(m_order))
         m_table->addItem(PrefTaskDetailRules::sectionTitle(section));
 }
 
-void PrefTaskDetailViewController::refreshQuickActionRowLabel()
+void PrefTaskDetailDialog::refreshQuickActionRowLabel()
 {
     const QVariant vertical = JVUser::shared().object(SettingsKey::quickActionIsVertical);
     const bool columns = vertical.typeId() == QMetaType::Bool && vertical.toBool();
@@ -353,7 +353,7 @@ void PrefTaskDetailViewController::refreshQuickActionRowLabel()
                          (columns ? tr("Columns") : tr("Rows")) + QLatin1Char(':'));
 }
 
-void PrefTaskDetailViewController::doneButtonAction()
+void PrefTaskDetailDialog::doneButtonAction()
 {
     if (m_changed) {
         PrefUploads::uploadAppearance();

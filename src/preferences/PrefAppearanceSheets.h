@@ -31,12 +31,12 @@ QList<int> applied(QList<int> stored, const QList<Qt::CheckState> &checks);
 // The "Bottom Bar" sheet: Done writes what changed (the array whole, this device's
 // "hideListNameBottomBar"), rebuilds the main window and uploads the appearance category;
 // Cancel writes nothing.
-class PrefBottomBarViewController : public QDialog
+class PrefBottomBarDialog : public QDialog
 {
     Q_OBJECT
 
 public:
-    explicit PrefBottomBarViewController(QWidget *parent = nullptr);
+    explicit PrefBottomBarDialog(QWidget *parent = nullptr);
 
     QCheckBox *check(int index) const { return m_checks.value(index); }
     QCheckBox *listInfoCheck() const { return m_listInfo; }
@@ -61,12 +61,12 @@ void choose(int position);
 
 // The "Dock Icon" sheet: a click makes the icon the program's window icon at once and
 // remembers it on this device; Done only closes.
-class PrefDockIconViewController : public QDialog
+class PrefDockIconDialog : public QDialog
 {
     Q_OBJECT
 
 public:
-    explicit PrefDockIconViewController(QWidget *parent = nullptr);
+    explicit PrefDockIconDialog(QWidget *parent = nullptr);
 
     QListWidget *collectionView() const { return m_icons; }
     int currentIcon() const { return m_current; }
@@ -91,12 +91,12 @@ QString sectionTitle(int section);
 // The task-detail order sheet: every drop and pop-up choice is written at once; Done announces
 // a change ("MoveToTodayNotification", "ItemDetailOrderChangedNotification", a refetch, the
 // appearance upload).
-class PrefTaskDetailViewController : public QDialog
+class PrefTaskDetailDialog : public QDialog
 {
     Q_OBJECT
 
 public:
-    explicit PrefTaskDetailViewController(QWidget *parent = nullptr);
+    explicit PrefTaskDetailDialog(QWidget *parent = nullptr);
 
     const QList<int> &currentOrder() const { return m_order; }
     PrefReorderList *tableView() const { return m_table; }

@@ -15,7 +15,7 @@
 
 namespace jv {
 
-PrefContextualViewController::PrefContextualViewController(QWidget *parent)
+PrefContextualDialog::PrefContextualDialog(QWidget *parent)
     : QDialog(parent)
     , m_description(new QLabel(this))
     , m_list(new QCheckBox(tr("List"), this))
@@ -23,7 +23,7 @@ PrefContextualViewController::PrefContextualViewController(QWidget *parent)
     , m_time(new QCheckBox(tr("Time"), this))
     , m_smartList(new QCheckBox(tr("Smart List"), this))
 {
-    setObjectName(QStringLiteral("PrefContextualViewController"));
+    setObjectName(QStringLiteral("PrefContextualDialog"));
     setWindowTitle(tr("Contextual"));
     setWindowModality(Qt::WindowModal);
     m_description->setObjectName(QStringLiteral("descriptionLabel"));
@@ -64,11 +64,11 @@ PrefContextualViewController::PrefContextualViewController(QWidget *parent)
     m_done->setObjectName(QStringLiteral("doneButton"));
     m_done->setDefault(true);
     layout->addWidget(buttons);
-    connect(m_done, &QPushButton::clicked, this, &PrefContextualViewController::doneButtonAction);
+    connect(m_done, &QPushButton::clicked, this, &PrefContextualDialog::doneButtonAction);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void PrefContextualViewController::doneButtonAction()
+void PrefContextualDialog::doneButtonAction()
 {
     if (m_changed) {
         JVUser &user = JVUser::shared();

@@ -16,12 +16,12 @@ namespace jv {
 // main window's list, date, time and smart list. Any click marks the sheet changed; Done then
 // writes all four keys (also a box clicked back to its first state), uploads "others" while
 // "v3AutoSync" is on and emits `saved`. Done without a click and Cancel write nothing.
-class PrefContextualViewController : public QDialog
+class PrefContextualDialog : public QDialog
 {
     Q_OBJECT
 
 public:
-    explicit PrefContextualViewController(QWidget *parent = nullptr);
+    explicit PrefContextualDialog(QWidget *parent = nullptr);
 
     QLabel *descriptionLabel() const { return m_description; }
     QCheckBox *listButton() const { return m_list; }

@@ -123,12 +123,12 @@ PrefCustomSortOrderRules::changed(const QStringList &keys, int index, bool first
 
 // --- the custom sort order sheet
 
-PrefCustomSortOrderViewController::PrefCustomSortOrderViewController(
+PrefCustomSortOrderDialog::PrefCustomSortOrderDialog(
     const QStringList &selectedKeys, QWidget *parent)
     : QDialog(parent)
     , m_keys(selectedKeys)
 {
-    setObjectName(QStringLiteral("PrefCustomSortOrderViewController"));
+    setObjectName(QStringLiteral("PrefCustomSortOrderDialog"));
     setWindowTitle(tr("Sort Order"));
     setWindowModality(Qt::WindowModal);
     auto *layout = new QHBoxLayout(this);
@@ -169,17 +169,17 @@ PrefCustomSortOrderViewController::PrefCustomSortOrderViewController(
     right->addLayout(buttons);
     layout->addLayout(right);
     connect(cancel, &QPushButton::clicked, this,
-            &PrefCustomSortOrderViewController::cancelButtonAction);
+            &PrefCustomSortOrderDialog::cancelButtonAction);
     connect(m_done, &QPushButton::clicked, this,
-            &PrefCustomSortOrderViewController::doneButtonAction);
+            &PrefCustomSortOrderDialog::doneButtonAction);
     // Cancel and Escape alike hand nothing back.
     connect(this, &QDialog::rejected, this,
-            &PrefCustomSortOrderViewController::customSortOrderDidCancel);
+            &PrefCustomSortOrderDialog::customSortOrderDidCancel);
     showSegments();
     reloadTable();
 }
 
-void PrefCustomSortOrderViewController::showSegments()
+void PrefCustomSortOrderDialog::showSegments()
 {
     for (int i = 0; i < m_controls.size(); ++i) {
         const auto [first, second] = PrefCustomSortOrderRules::segments(m_keys, i);
@@ -189,7 +189,7 @@ void PrefCustomSortOrderViewController::showSegments()
     }
 }
 
-void PrefCustomSortOrderViewController::setSegments(int control, bool first, bool second)
+void PrefCustomSortOrderDialog::setSegments(int control, bool first, bool second)
 {
     if (control < 0 || control >= m_controls.size())
         return;
@@ -204,14 +204,14 @@ void PrefCustomSortOrderViewController::setSegments(int control, bool first, boo
         reloadTable();
 }
 
-void PrefCustomSortOrderViewController::reloadTable()
+void PrefCustomSortOrderDialog::reloadTable()
 {
     m_table->clear();
     for (const QString &key : std::as_const(m_keys))
         m_table->addItem(PrefCustomSortOrderRules::keyTitle(key));
 }
 
-void PrefCustomSortOrderViewController::doneButtonAction()
+void PrefCustomSortOrderDialog::doneButtonAction()
 {
     if (m_keys.isEmpty()) {
         warn(this, tr("Sort Order"), tr("Need at least 1"));
@@ -222,19 +222,19 @@ void PrefCustomSortOrderViewController::doneButtonAction()
     accept();
 }
 
-void PrefCustomSortOrderViewController::cancelButtonAction()
+void PrefCustomSortOrderDialog::cancelButtonAction()
 {
     reject();
 }
 
 // --- the tag order sheet
 
-PrefSortTagsViewController::PrefSortTagsViewController(const QStringList &currentTags,
+PrefSortTagsDialog::PrefSortTagsDialog(const QStringList &currentTags,
                                                        QWidget *parent)
     : QDialog(parent)
     , m_tags(currentTags)
 {
-    setObjectName(QStringLiteral("PrefSortTagsViewController"));
+    setObjectName(QStringLiteral("PrefSortTagsDialog"));
     setWindowTitle(tr("Tags"));
     setWindowModality(Qt::WindowModal);
     auto *layout = new QVBoxLayout(this);
@@ -269,15 +269,15 @@ PrefSortTagsViewController::PrefSortTagsViewController(const QStringList &curren
     bottom->addWidget(close);
     layout->addLayout(bottom);
 
-    connect(m_automatic, &QCheckBox::clicked, this, &PrefSortTagsViewController::checkButtonAction);
-    connect(m_add, &QPushButton::clicked, this, &PrefSortTagsViewController::addButtonAction);
+    connect(m_automatic, &QCheckBox::clicked, this, &PrefSortTagsDialog::checkButtonAction);
+    connect(m_add, &QPushButton::clicked, this, &PrefSortTagsDialog::addButtonAction);
     connect(m_field, &QLineEdit::editingFinished, this,
-            &PrefSortTagsViewController::addButtonAction);
+            &PrefSortTagsDialog::addButtonAction);
     connect(m_segments, &SegmentedControl::activated, this,
-            &PrefSortTagsViewController::segmentedControlAction);
-    connect(close, &QPushButton::clicked, this, &PrefSortTagsViewController::closeButtonAction);
+            &PrefSortTagsDialog::segmentedControlAction);
+    connect(close, &QPushButton::clicked, this, &PrefSortTagsDialog::closeButtonAction);
     connect(m_table, &QListWidget::itemSelectionChanged, this,
-            &PrefSortTagsViewController::refreshSegments);
+            &PrefSortTagsDialog::refreshSegments);
     connect(m_table, &PrefReorderList::rowsDropped, this, [this](const QList<int> &rows, int gap) {
         PrefReorder::move(m_tags, rows, gap);
         reloadTable();
@@ -288,7 +288,7 @@ PrefSortTagsViewController::PrefSortTagsViewController(const QStringList &curren
     reloadTable();
 }
 
-bool PrefSortTagsViewController::eventFilter(QObject *watched, QEvent *event)
+bool PrefSortTagsDialog::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_field && event->type() == QEvent::FocusIn) {
         QTimer::singleShot(0, m_field, [field = QPointer(m_field)] {
@@ -301,27 +301,27 @@ bool PrefSortTagsViewController::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-void PrefSortTagsViewController::setCustomEnabled(bool enabled)
+void PrefSortTagsDialog::setCustomEnabled(bool enabled)
 {
     m_field->setEnabled(enabled);
     m_add->setEnabled(enabled);
 }
 
-void PrefSortTagsViewController::reloadTable()
+void PrefSortTagsDialog::reloadTable()
 {
     m_table->clear();
     m_table->addItems(m_tags);
     refreshSegments();
 }
 
-void PrefSortTagsViewController::refreshSegments()
+void PrefSortTagsDialog::refreshSegments()
 {
     m_segments->setSegmentEnabled(0, !m_table->selectedItems().isEmpty() && m_tags.size() >= 2);
     m_segments->setSegmentEnabled(1, false);
     m_segments->setSegmentEnabled(2, !m_tags.isEmpty());
 }
 
-void PrefSortTagsViewController::checkButtonAction()
+void PrefSortTagsDialog::checkButtonAction()
 {
     if (m_automatic->isChecked()) {
         m_tags.clear();
@@ -333,7 +333,7 @@ void PrefSortTagsViewController::checkButtonAction()
     reloadTable();
 }
 
-void PrefSortTagsViewController::addButtonAction()
+void PrefSortTagsDialog::addButtonAction()
 {
     const QString text = m_field->text();
     if (!m_field->isEnabled() || text.isEmpty() || text == QLatin1String("#"))
@@ -347,7 +347,7 @@ void PrefSortTagsViewController::addButtonAction()
     });
 }
 
-void PrefSortTagsViewController::segmentedControlAction(int segment)
+void PrefSortTagsDialog::segmentedControlAction(int segment)
 {
     if (segment == 0) {
         const QList<QListWidgetItem *> selected = m_table->selectedItems();
@@ -361,7 +361,7 @@ void PrefSortTagsViewController::segmentedControlAction(int segment)
     }
 }
 
-void PrefSortTagsViewController::handBack()
+void PrefSortTagsDialog::handBack()
 {
     if (m_closed)
         return;
@@ -371,13 +371,13 @@ void PrefSortTagsViewController::handBack()
     PrefRows::uploadOthers();
 }
 
-void PrefSortTagsViewController::closeButtonAction()
+void PrefSortTagsDialog::closeButtonAction()
 {
     handBack();
     accept();
 }
 
-void PrefSortTagsViewController::reject()
+void PrefSortTagsDialog::reject()
 {
     handBack();
     QDialog::reject();
@@ -390,19 +390,19 @@ void PrefSortSheets::install()
     ListEditorSheets::setCustomSortOrderSheet([](QWidget *parent,
                                                  const std::optional<QStringList> &start,
                                                  const ListEditorSheets::Answer &answer) {
-        auto *sheet = new PrefCustomSortOrderViewController(start.value_or(QStringList()), parent);
+        auto *sheet = new PrefCustomSortOrderDialog(start.value_or(QStringList()), parent);
         sheet->setAttribute(Qt::WA_DeleteOnClose);
-        QObject::connect(sheet, &PrefCustomSortOrderViewController::customSortOrderDidFinish, sheet,
+        QObject::connect(sheet, &PrefCustomSortOrderDialog::customSortOrderDidFinish, sheet,
                          [answer](const QStringList &keys) { answer(keys); });
-        QObject::connect(sheet, &PrefCustomSortOrderViewController::customSortOrderDidCancel, sheet,
+        QObject::connect(sheet, &PrefCustomSortOrderDialog::customSortOrderDidCancel, sheet,
                          [answer] { answer(std::nullopt); });
         sheet->open();
     });
     ListEditorSheets::setTagOrderSheet([](QWidget *parent, const std::optional<QStringList> &start,
                                           const ListEditorSheets::Answer &answer) {
-        auto *sheet = new PrefSortTagsViewController(start.value_or(QStringList()), parent);
+        auto *sheet = new PrefSortTagsDialog(start.value_or(QStringList()), parent);
         sheet->setAttribute(Qt::WA_DeleteOnClose);
-        QObject::connect(sheet, &PrefSortTagsViewController::sortTagsDidClose, sheet,
+        QObject::connect(sheet, &PrefSortTagsDialog::sortTagsDidClose, sheet,
                          [answer](const QStringList &tags) { answer(tags); });
         sheet->open();
     });

@@ -45,12 +45,12 @@ Change changed(const QStringList &keys, int control, bool first, bool second);
 // The sheet that composes a custom sort order: the eight controls and the order as rows to
 // drag ("jorvane.sortorder"). Done hands back a non-empty order (an empty one is refused with
 // "Need at least 1"); Cancel hands back nothing. The sheet stores nothing itself.
-class PrefCustomSortOrderViewController : public QDialog
+class PrefCustomSortOrderDialog : public QDialog
 {
     Q_OBJECT
 
 public:
-    PrefCustomSortOrderViewController(const QStringList &selectedKeys, QWidget *parent = nullptr);
+    PrefCustomSortOrderDialog(const QStringList &selectedKeys, QWidget *parent = nullptr);
 
     const QStringList &selectedKeys() const { return m_keys; }
     SegmentedControl *control(int index) const { return m_controls.value(index); }
@@ -80,12 +80,12 @@ private:
 // The tag order sheet: "Automatic" (no order of its own) or the tags in order, added in the
 // entry field, removed, and dragged ("jorvane.sort.tag"). Close hands back the order; an empty
 // one means automatic.
-class PrefSortTagsViewController : public QDialog
+class PrefSortTagsDialog : public QDialog
 {
     Q_OBJECT
 
 public:
-    PrefSortTagsViewController(const QStringList &currentTags, QWidget *parent = nullptr);
+    PrefSortTagsDialog(const QStringList &currentTags, QWidget *parent = nullptr);
 
     const QStringList &currentTags() const { return m_tags; }
     QCheckBox *checkButton() const { return m_automatic; }

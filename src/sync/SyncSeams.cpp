@@ -5,7 +5,7 @@
 #include "itemstore/ItemStoreSyncServices.h"
 #include "itemstore/SyncWriterServices.h"
 #include "model/SyncServices.h"
-#include "sync/JVCloudSync.h"
+#include "sync/SettingsSync.h"
 
 #include <QFileInfo>
 #include <QTimer>
@@ -17,16 +17,16 @@ namespace {
 class ModelSync : public SyncServices
 {
 public:
-    void uploadOthers() override { JVCloudSync::shared().uploadOthers(); }
-    void uploadBadge() override { JVCloudSync::shared().uploadBadge(); }
-    void uploadAppearance() override { JVCloudSync::shared().uploadAppearance(); }
+    void uploadOthers() override { SettingsSync::shared().uploadOthers(); }
+    void uploadBadge() override { SettingsSync::shared().uploadBadge(); }
+    void uploadAppearance() override { SettingsSync::shared().uploadAppearance(); }
 };
 
 class WriterSync : public SyncWriterServices
 {
 public:
-    void uploadLists() override { JVCloudSync::shared().uploadLists(); }
-    void uploadTasks() override { JVCloudSync::shared().uploadTasks(); }
+    void uploadLists() override { SettingsSync::shared().uploadLists(); }
+    void uploadTasks() override { SettingsSync::shared().uploadTasks(); }
 };
 
 class StoreSync : public ItemStoreSyncServices
@@ -34,7 +34,7 @@ class StoreSync : public ItemStoreSyncServices
 public:
     bool downloadedAllCloudFiles() const override
     {
-        return JVCloudSync::shared().downloadedAllCloudFiles();
+        return SettingsSync::shared().downloadedAllCloudFiles();
     }
 
     void requestFile(const QString &path,
@@ -42,9 +42,9 @@ public:
     {
         // The sync folder is a local folder: once nothing is arriving, a file is at hand or
         // not there at all. While files arrive, look again every second.
-        if (!JVCloudSync::shared().downloadedAllCloudFiles()) {
+        if (!SettingsSync::shared().downloadedAllCloudFiles()) {
             QTimer::singleShot(
-                1000, &JVCloudSync::shared(), [path, completion = std::move(completion)]() mutable {
+                1000, &SettingsSync::shared(), [path, completion = std::move(completion)]() mutable {
                     ItemStoreSyncServices::shared().requestFile(path, std::move(completion));
                 });
             return;
@@ -52,7 +52,7 @@ public:
         completion(QFileInfo(path).isFile() ? std::optional<QString>(path) : std::nullopt);
     }
 
-    void uploadQuickActions() override { JVCloudSync::shared().uploadQuickActions(); }
+    void uploadQuickActions() override { SettingsSync::shared().uploadQuickActions(); }
 };
 
 } // namespace

@@ -11,7 +11,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 
-#include "window/JVMac.h"
+#include "window/PaneState.h"
 
 namespace jv {
 
@@ -32,7 +32,7 @@ void BoardColumnTable::startDrag(Qt::DropActions)
         return;
     auto *drag = new QDrag(this);
     drag->setMimeData(data);
-    JVMac &mac = JVMac::shared();
+    PaneState &mac = PaneState::shared();
     mac.setMoving(true);
     emit dragStarted();
     // A refresh during the drag may replace this column: nothing of it is touched afterwards

@@ -34,9 +34,9 @@
 #include "platform/DateFormatter.h"
 #include "platform/Defaults.h"
 #include "platform/NotificationCenter.h"
-#include "storewriter/JVEventKitEdit.h"
+#include "storewriter/StoreWriter.h"
 #include "window/HiddenEventHiding.h"
-#include "window/JVMac.h"
+#include "window/PaneState.h"
 #include "window/Mnemonics.h"
 #include "window/NewTaskContext.h"
 #include "window/SectionHeaderDelegate.h"
@@ -175,7 +175,7 @@ BoardColumnView::BoardColumnView(JVData &viewState, const TaskListTheme &theme, 
     connect(m_rowDelegate, &TaskRowDelegate::checkClicked, this, [this](int row) {
         if (const JVItem *item = m_model->item(row)) {
             if (item->isTask && !item->isFutureRecurring)
-                JVMac::shared().toggleCompletionOfSelectedRows({*item});
+                PaneState::shared().toggleCompletionOfSelectedRows({*item});
         }
     });
     connect(m_rowDelegate, &TaskRowDelegate::linkClicked, this, [this](int row) {
@@ -292,8 +292,8 @@ void BoardColumnView::setUpColumn(const BoardColumnData &column,
     m_footer->setVisible(!isMemo() && !hideAdd);
     reloadModel();
     applyTheme();
-    if (JVMac::shared().isMoving())
-        JVMac::shared().setCancelLongPressMove(true);
+    if (PaneState::shared().isMoving())
+        PaneState::shared().setCancelLongPressMove(true);
 }
 
 void BoardColumnView::reloadModel()
@@ -311,11 +311,11 @@ void BoardColumnView::reloadModel()
     }
     // The model notes a section's add value for the task list's headers; the board's hidden
     // header must not leave its value there.
-    const QHash<int, QVariant> helpers = JVMac::shared().addHelperDict();
+    const QHash<int, QVariant> helpers = PaneState::shared().addHelperDict();
     m_updatingSelection = true;
     m_model->setContents(std::move(contents), m_settings, Clock::currentDateTime());
     m_updatingSelection = false;
-    JVMac::shared().setAddHelperDict(helpers);
+    PaneState::shared().setAddHelperDict(helpers);
     if (isMemo()) {
         if (m_model->rowCount() > 0)
             m_table->openPersistentEditor(m_model->index(0));
@@ -386,7 +386,7 @@ void BoardColumnView::selectionChanged()
 
 void BoardColumnView::publishSelection()
 {
-    JVMac &mac = JVMac::shared();
+    PaneState &mac = PaneState::shared();
     if (viewData().viewState().focusOn() == FocusOnType::right) {
         viewData().viewState().announceSelectedItems();
         return;
@@ -538,7 +538,7 @@ Qt::DropAction BoardColumnView::validateDrop(const QMimeData &data, BoardDropRul
                                   .place = place,
                                   .items = m_column.items,
                                   .storeTasks = storeTaskIdentifiers(),
-                                  .cancelLongPressMove = JVMac::shared().cancelLongPressMove()},
+                                  .cancelLongPressMove = PaneState::shared().cancelLongPressMove()},
                                  BoardDropRules::Flags::fromDefaults());
     return Qt::DropAction(BoardDropRules::dropAction(answer));
 }
@@ -546,7 +546,7 @@ Qt::DropAction BoardColumnView::validateDrop(const QMimeData &data, BoardDropRul
 bool BoardColumnView::acceptDrop(const QMimeData &data, BoardDropRules::Place place,
                                  bool fromThisProcess)
 {
-    JVMac &mac = JVMac::shared();
+    PaneState &mac = PaneState::shared();
     if (mac.cancelLongPressMove()) {
         mac.setCancelLongPressMove(false);
         return false;
@@ -975,7 +975,7 @@ QStringList BoardColumnView::menuEntries(int row, bool requireSelection) const
         (item.isTask ? input.tasks : input.events) << item;
     if (input.tasks.isEmpty() && input.events.size() == 1)
         input.participantStatus =
-            JVEventKitEdit::shared().currentUserParticipantStatus(input.events.first().identifier);
+            StoreWriter::shared().currentUserParticipantStatus(input.events.first().identifier);
     if (input.tasks.size() == 1) {
         const std::optional<QDateTime> today = viewData().today();
         const qint64 tomorrow = today ? toReferenceSeconds(today->addDays(1)) : 0;
@@ -1006,7 +1006,7 @@ void BoardColumnView::buildContextMenu(QMenu *menu, int row, bool requireSelecti
         (item.isTask ? m_menuTargetReminders : m_menuTargetEvents) << item;
     const QStringList entries = menuEntries(row, requireSelection);
     const int status = m_menuTargetReminders.isEmpty() && m_menuTargetEvents.size() == 1
-                           ? JVEventKitEdit::shared().currentUserParticipantStatus(
+                           ? StoreWriter::shared().currentUserParticipantStatus(
                                  m_menuTargetEvents.first().identifier)
                            : -1;
     QList<TaskMenuServices::QuickActionEntry> quickActions;
@@ -1172,7 +1172,7 @@ void BoardColumnView::runMenuEntry(const QString &entry, int)
     } else if (entry == QLatin1String("copy") && tasks.size() == 1) {
         QApplication::clipboard()->setText(TaskRendering::sharePlainText(tasks));
     } else if (entry == QLatin1String("taskToList") && !tasks.isEmpty()) {
-        const QString identifier = JVEventKitEdit::shared().makeListFromSubtasks(tasks.first());
+        const QString identifier = StoreWriter::shared().makeListFromSubtasks(tasks.first());
         if (!identifier.isEmpty()) {
             const QVariantMap favourite{{QStringLiteral("identifier"), identifier},
                                         {QStringLiteral("view"), 0}};
@@ -1194,11 +1194,11 @@ void BoardColumnView::runMenuEntry(const QString &entry, int)
         }
     } else if (entry == QLatin1String("duplicateAsEvent")) {
         for (const JVItem &task : tasks)
-            JVEventKitEdit::shared().addEventFromItem(task);
+            StoreWriter::shared().addEventFromItem(task);
         refreshItemDelay(0.1);
     } else if (entry == QLatin1String("delete")) {
         if (!tasks.isEmpty())
-            JVMac::shared().deleteItemsWithConfirmation(tasks, window(), false,
+            PaneState::shared().deleteItemsWithConfirmation(tasks, window(), false,
                                                         &viewData().viewState());
     } else if ((entry == QLatin1String("accept") || entry == QLatin1String("maybe") ||
                 entry == QLatin1String("decline")) &&
@@ -1206,14 +1206,14 @@ void BoardColumnView::runMenuEntry(const QString &entry, int)
         const int status = entry == QLatin1String("accept")  ? 2
                            : entry == QLatin1String("maybe") ? 4
                                                              : 3;
-        JVEventKitEdit::shared().setCurrentUserParticipantStatus(events.first().identifier, status);
+        StoreWriter::shared().setCurrentUserParticipantStatus(events.first().identifier, status);
     } else if (entry == QLatin1String("hide") && events.size() == 1) {
         HiddenEventHiding::hideCalendarEvent(events.first());
         JVDB::shared().refreshData();
     } else if (entry == QLatin1String("duplicate")) {
         for (const JVItem &event : events) {
             if (const auto found = JVDB::shared().eventOccurrenceForItem(event.identifier, &event))
-                JVEventKitEdit::shared().duplicateEvent(*found);
+                StoreWriter::shared().duplicateEvent(*found);
         }
         refreshItemDelay(0.1);
     } else if (entry == QLatin1String("duplicateAsTask")) {
@@ -1309,7 +1309,7 @@ void BoardColumnView::deleteSelection()
     const QList<JVItem> &selected = viewData().viewState().currentSelectedItems();
     if (selected.isEmpty())
         return;
-    JVMac::shared().deleteItemsWithConfirmation(selected, window(), false, &viewData().viewState());
+    PaneState::shared().deleteItemsWithConfirmation(selected, window(), false, &viewData().viewState());
 }
 
 void BoardColumnView::editListMemo()

@@ -8,7 +8,7 @@
 #include "model/PerformNames.h"
 #include "model/ViewKind.h"
 #include "platform/NotificationCenter.h"
-#include "storewriter/JVEventKitEdit.h"
+#include "storewriter/StoreWriter.h"
 
 #include <QCoreApplication>
 #include <QMessageBox>
@@ -80,14 +80,14 @@ BoardPasteRunner::BoardPasteRunner(JVData &data, QStringList lines)
 void BoardPasteRunner::saveNext()
 {
     if (m_next >= m_lines.size()) {
-        JVEventKitEdit::shared().commit();
+        StoreWriter::shared().commit();
         postSyncIndicator();
         deleteLater();
         return;
     }
     // The list, view and day are read afresh for each line.
     const JVData &data = m_data;
-    JVEventKitEdit::shared().addTaskInCurrentList(m_lines.at(m_next++), data.currentList(),
+    StoreWriter::shared().addTaskInCurrentList(m_lines.at(m_next++), data.currentList(),
                                                   viewCode(data.currentView()), data.currentDate());
     const bool last = m_next >= m_lines.size();
     PerformScheduler::shared().perform(this, PerformNames::savePastedLine, last ? 0.0 : 1.0,

@@ -3,7 +3,7 @@
 #include "MainWindow.h"
 
 #include "FetchIndicator.h"
-#include "JVMac.h"
+#include "PaneState.h"
 #include "MainWindowDropTarget.h"
 #include "MainWindowServices.h"
 #include "MiddlePane.h"
@@ -128,7 +128,7 @@ MainWindow::MainWindow(JVData &viewState, MainWindowPanes panes, QWidget *parent
     if (!restoreGeometry(standard().dataForKey(kGeometryKey)))
         resize(1100, 700);
 
-    JVMac::shared().setCompact(standard().boolForKey(kCompactMode));
+    PaneState::shared().setCompact(standard().boolForKey(kCompactMode));
     buildToolbar();
     buildWindowBar();
     buildMenus();
@@ -910,7 +910,7 @@ void MainWindow::refreshToolbarButtons()
 
 void MainWindow::deleteSelectedItems(bool skipConfirmation)
 {
-    JVMac::shared().deleteItemsWithConfirmation(m_viewState.viewState().currentSelectedItems(),
+    PaneState::shared().deleteItemsWithConfirmation(m_viewState.viewState().currentSelectedItems(),
                                                 this, skipConfirmation, &m_viewState.viewState());
 }
 

@@ -4,7 +4,7 @@
 
 #include "DragOrigin.h"
 #include "MainWindowDropRules.h"
-#include "storewriter/JVEventKitEdit.h"
+#include "storewriter/StoreWriter.h"
 
 #include <QDropEvent>
 #include <QLoggingCategory>
@@ -29,7 +29,7 @@ int MainWindowDropTarget::createTasks(const QMimeData &data)
 {
     const QList<MainWindowDropRules::DroppedTask> tasks = MainWindowDropRules::tasksFromDrop(data);
     for (const MainWindowDropRules::DroppedTask &task : tasks)
-        JVEventKitEdit::shared().addTaskFromText(task.title, task.notes, false);
+        StoreWriter::shared().addTaskFromText(task.title, task.notes, false);
     return int(tasks.size());
 }
 

@@ -17,8 +17,8 @@
 #include "platform/DateConversion.h"
 #include "platform/Defaults.h"
 #include "platform/NotificationCenter.h"
-#include "storewriter/JVEventKitEdit.h"
-#include "window/JVMac.h"
+#include "storewriter/StoreWriter.h"
+#include "window/PaneState.h"
 #include "window/SidebarDelegate.h"
 #include "window/SidebarModel.h"
 #include "window/SidebarNotifications.h"
@@ -818,7 +818,7 @@ void SidebarWidget::deleteRow(int row)
             // refusal leaves everything as it was (the store's alert says why).
             const QString calendar =
                 itemStore.calendarMaps().calendarIdentifiers.value(*list.identifier);
-            if (!calendar.isEmpty() && !JVEventKitEdit::shared().deleteList(calendar))
+            if (!calendar.isEmpty() && !StoreWriter::shared().deleteList(calendar))
                 return;
             itemStore.removeList(*list.identifier, true);
         }

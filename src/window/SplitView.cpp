@@ -4,7 +4,7 @@
 
 #include "BoardPane.h"
 #include "DetailPane.h"
-#include "JVMac.h"
+#include "PaneState.h"
 #include "MiddlePane.h"
 #include "ScreenFit.h"
 #include "SidebarPane.h"
@@ -380,10 +380,10 @@ void SplitView::completeSelectedTasks()
 {
     if (boardShown()) {
         if (BoardPane *pane = board())
-            JVMac::shared().toggleCompletionOfSelectedRows(pane->firstColumnSelection());
+            PaneState::shared().toggleCompletionOfSelectedRows(pane->firstColumnSelection());
         return;
     }
-    JVMac::shared().toggleCompletionOfSelectedRows(m_viewState.viewState().currentSelectedItems());
+    PaneState::shared().toggleCompletionOfSelectedRows(m_viewState.viewState().currentSelectedItems());
 }
 
 void SplitView::editSelectedTaskTitle()

@@ -5,7 +5,7 @@
 #include "SidebarDropRules.h"
 #include "TaskDragPayload.h"
 #include "TaskPasteRunner.h"
-#include "TaskViewController.h"
+#include "TaskListPage.h"
 
 #include "actions/JVAction.h"
 #include "itemstore/JVDB.h"
@@ -156,25 +156,25 @@ bool canPaste()
 
 } // namespace TaskClipboard
 
-bool TaskViewController::canCopy() const
+bool TaskListPage::canCopy() const
 {
     const QList<JVItem> &selected = viewData().viewState().currentSelectedItems();
     return selected.size() >= 2 || (selected.size() == 1 && selected.first().isTask);
 }
 
-bool TaskViewController::canPaste() const
+bool TaskListPage::canPaste() const
 {
     return TaskClipboard::canPaste();
 }
 
-void TaskViewController::copy()
+void TaskListPage::copy()
 {
     if (!canCopy())
         return;
     TaskClipboard::copyItems(viewData().viewState().currentSelectedItems());
 }
 
-void TaskViewController::paste()
+void TaskListPage::paste()
 {
     TaskClipboard::pasteIntoCurrentList(viewData(), window());
 }

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// Drags out of and drops onto the task list page (TaskViewController): the drag payload, which
+// Drags out of and drops onto the task list page (TaskListPage): the drag payload, which
 // drops are taken where, and what a drop does: tasks moved between rows, tasks or subtasks
 // dropped onto a task, subtasks that become tasks, text that becomes subtasks.
 
-#include "TaskViewController.h"
+#include "TaskListPage.h"
 
-#include "JVMac.h"
+#include "PaneState.h"
 #include "MainWindowServices.h"
 #include "SidebarDropRules.h"
 #include "TaskDragPayload.h"
@@ -46,7 +46,7 @@ int dropOption(const char *key)
 QString dropCountText(qsizetype count, const QString &single)
 {
     if (count >= 2)
-        return QCoreApplication::translate("TaskViewController", "%1 Tasks").arg(count);
+        return QCoreApplication::translate("TaskListPage", "%1 Tasks").arg(count);
     return count == 1 ? single : QString();
 }
 
@@ -54,7 +54,7 @@ const QString kArrow = QStringLiteral(" \u2192 ");
 
 } // namespace
 
-QMimeData *TaskViewController::dragData(const QList<int> &rows) const
+QMimeData *TaskListPage::dragData(const QList<int> &rows) const
 {
     QList<TaskDragPayload::TaskEntry> entries;
     QList<JVItem> items;
@@ -94,7 +94,7 @@ TaskDropValidation::Drag dragOf(const QMimeData &data, bool fromThisProcess)
 
 } // namespace
 
-bool TaskViewController::dropAllowed(const QMimeData &data, bool fromThisProcess, int row,
+bool TaskListPage::dropAllowed(const QMimeData &data, bool fromThisProcess, int row,
                                      bool on) const
 {
     TaskDropValidation::Table table;
@@ -107,9 +107,9 @@ bool TaskViewController::dropAllowed(const QMimeData &data, bool fromThisProcess
            TaskDropValidation::Operation::None;
 }
 
-bool TaskViewController::acceptDrop(const QMimeData &data, bool fromThisProcess, int row, bool on)
+bool TaskListPage::acceptDrop(const QMimeData &data, bool fromThisProcess, int row, bool on)
 {
-    JVMac &mac = JVMac::shared();
+    PaneState &mac = PaneState::shared();
     if (mac.cancelLongPressMove()) {
         mac.setCancelLongPressMove(false);
         return false;
@@ -181,7 +181,7 @@ bool TaskViewController::acceptDrop(const QMimeData &data, bool fromThisProcess,
     return true;
 }
 
-QWidget *TaskViewController::dropPrompt() const
+QWidget *TaskListPage::dropPrompt() const
 {
     return m_dropPrompt;
 }
@@ -196,7 +196,7 @@ struct PromptAnswer
 
 } // namespace
 
-static void runPrompt(TaskViewController *page, QPointer<QWidget> &slot, const char *option,
+static void runPrompt(TaskListPage *page, QPointer<QWidget> &slot, const char *option,
                       const QString &informative, PromptAnswer answer)
 {
     const int stored = dropOption(option);
@@ -211,14 +211,14 @@ static void runPrompt(TaskViewController *page, QPointer<QWidget> &slot, const c
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::WindowModal);
     box->setIcon(QMessageBox::Warning);
-    box->setText(QCoreApplication::translate("TaskViewController", "Drag and Drop"));
+    box->setText(QCoreApplication::translate("TaskListPage", "Drag and Drop"));
     box->setInformativeText(informative);
-    QPushButton *copy = box->addButton(QCoreApplication::translate("TaskViewController", "Copy"),
+    QPushButton *copy = box->addButton(QCoreApplication::translate("TaskListPage", "Copy"),
                                        QMessageBox::AcceptRole);
-    QPushButton *move = box->addButton(QCoreApplication::translate("TaskViewController", "Move"),
+    QPushButton *move = box->addButton(QCoreApplication::translate("TaskListPage", "Move"),
                                        QMessageBox::DestructiveRole);
     QPushButton *cancel = box->addButton(
-        QCoreApplication::translate("TaskViewController", "Cancel"), QMessageBox::RejectRole);
+        QCoreApplication::translate("TaskListPage", "Cancel"), QMessageBox::RejectRole);
     copy->setObjectName(QStringLiteral("copy"));
     move->setObjectName(QStringLiteral("move"));
     cancel->setObjectName(QStringLiteral("cancel"));
@@ -237,12 +237,12 @@ static void runPrompt(TaskViewController *page, QPointer<QWidget> &slot, const c
     box->open();
 }
 
-void TaskViewController::promptDropTasksOnTask(const JVItem &target, const QList<JVItem> &tasks)
+void TaskListPage::promptDropTasksOnTask(const JVItem &target, const QList<JVItem> &tasks)
 {
     const QString informative =
         dropCountText(tasks.size(), tasks.isEmpty() ? QString() : tasks.first().title) + kArrow +
         target.title;
-    QPointer<TaskViewController> self(this);
+    QPointer<TaskListPage> self(this);
     runPrompt(this, m_dropPrompt, "dndTaskToTaskOption", informative,
               {[self, target, tasks] {
                    if (self)
@@ -254,12 +254,12 @@ void TaskViewController::promptDropTasksOnTask(const JVItem &target, const QList
                }});
 }
 
-void TaskViewController::promptDropSubtasksOnTask(const JVItem &target, const QStringList &titles,
+void TaskListPage::promptDropSubtasksOnTask(const JVItem &target, const QStringList &titles,
                                                   const QString &sourceIdentifier)
 {
     const QString informative =
         dropCountText(titles.size(), titles.value(0)) + kArrow + target.title;
-    QPointer<TaskViewController> self(this);
+    QPointer<TaskListPage> self(this);
     runPrompt(this, m_dropPrompt, "dndSubtaskToTaskOption", informative,
               {[self, target, titles] {
                    if (self)
@@ -273,7 +273,7 @@ void TaskViewController::promptDropSubtasksOnTask(const JVItem &target, const QS
                }});
 }
 
-void TaskViewController::promptDropSubtasksBetweenRows(int row, const QStringList &titles,
+void TaskListPage::promptDropSubtasksBetweenRows(int row, const QStringList &titles,
                                                        const QString &sourceIdentifier)
 {
     QString before;
@@ -281,7 +281,7 @@ void TaskViewController::promptDropSubtasksBetweenRows(int row, const QStringLis
         before = QString::number(titles.size()) + QLatin1Char(' ') + tr("Subtasks");
     else if (titles.size() == 1)
         before = titles.first();
-    QPointer<TaskViewController> self(this);
+    QPointer<TaskListPage> self(this);
     runPrompt(this, m_dropPrompt, "dndSubtaskToTasksListOption", before + kArrow + tr("Task"),
               {[self, row, titles] {
                    if (self)
@@ -311,7 +311,7 @@ std::optional<JVItem> storedTask(const QString &identifier)
 
 } // namespace
 
-void TaskViewController::copyTasksIntoTask(const JVItem &target, const QList<JVItem> &tasks)
+void TaskListPage::copyTasksIntoTask(const JVItem &target, const QList<JVItem> &tasks)
 {
     JVItem changed = storedTask(target.identifier).value_or(target);
     QList<Subtask> subtasks = changed.subtasks;
@@ -322,7 +322,7 @@ void TaskViewController::copyTasksIntoTask(const JVItem &target, const QList<JVI
     refreshSoon(0.01);
 }
 
-void TaskViewController::moveTasksIntoTask(const JVItem &target, const QList<JVItem> &tasks)
+void TaskListPage::moveTasksIntoTask(const JVItem &target, const QList<JVItem> &tasks)
 {
     JVItem changed = storedTask(target.identifier).value_or(target);
     QList<Subtask> subtasks = changed.subtasks;
@@ -341,7 +341,7 @@ void TaskViewController::moveTasksIntoTask(const JVItem &target, const QList<JVI
     refreshSoon(0.01);
 }
 
-void TaskViewController::addSubtasksToTask(const JVItem &target, const QStringList &titles)
+void TaskListPage::addSubtasksToTask(const JVItem &target, const QStringList &titles)
 {
     JVItem changed = storedTask(target.identifier).value_or(target);
     QList<Subtask> subtasks = changed.subtasks;
@@ -352,7 +352,7 @@ void TaskViewController::addSubtasksToTask(const JVItem &target, const QStringLi
     refreshSoon(0.01);
 }
 
-void TaskViewController::removeDraggedSubtasks(const QString &sourceIdentifier,
+void TaskListPage::removeDraggedSubtasks(const QString &sourceIdentifier,
                                                const QStringList &titles)
 {
     std::optional<JVItem> source = storedTask(sourceIdentifier);
@@ -392,7 +392,7 @@ std::optional<calstore::Calendar> listForDroppedSubtasks(const std::optional<Lis
 
 } // namespace
 
-void TaskViewController::addSubtasksAsTasks(int row, const QStringList &titles)
+void TaskListPage::addSubtasksAsTasks(int row, const QStringList &titles)
 {
     const std::optional<List> list = viewData().currentList();
     const std::optional<calstore::Calendar> calendar = listForDroppedSubtasks(list);

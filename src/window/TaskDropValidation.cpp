@@ -2,7 +2,7 @@
 
 #include "TaskDropValidation.h"
 
-#include "JVMac.h"
+#include "PaneState.h"
 #include "SidebarDropRules.h"
 
 #include "model/JVItem.h"
@@ -39,7 +39,7 @@ TaskDropValidation::Settings TaskDropValidation::Settings::current(ViewKind view
     settings.separateEvents = JVUser::shared().boolValue(SettingsKey::v3SeparateCalendarEvents);
     settings.separateCompleted = JVUser::shared().boolValue(SettingsKey::separateCompleted);
     settings.currentView = viewCode(view);
-    settings.cancelLongPressMove = JVMac::shared().cancelLongPressMove();
+    settings.cancelLongPressMove = PaneState::shared().cancelLongPressMove();
     return settings;
 }
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The keys and key commands of the task list page (TaskViewController).
+// The keys and key commands of the task list page (TaskListPage).
 
-#include "TaskViewController.h"
+#include "TaskListPage.h"
 
-#include "JVMac.h"
+#include "PaneState.h"
 #include "TaskKeyMap.h"
 #include "TaskListModel.h"
 
@@ -21,7 +21,7 @@
 
 namespace jv {
 
-void TaskViewController::toggleCompletionByKey()
+void TaskListPage::toggleCompletionByKey()
 {
     const QList<JVItem> selection = viewData().viewState().currentSelectedItems();
     // As in the completion toggle: one task flips, several are completed while any is open.
@@ -53,10 +53,10 @@ void TaskViewController::toggleCompletionByKey()
         }
     }
     // Every selected task, on screen or scrolled away.
-    JVMac::shared().toggleCompletionOfSelectedRows(selection);
+    PaneState::shared().toggleCompletionOfSelectedRows(selection);
 }
 
-bool TaskViewController::keyCommand(int key, Qt::KeyboardModifiers modifiers)
+bool TaskListPage::keyCommand(int key, Qt::KeyboardModifiers modifiers)
 {
     using TaskKeyMap::Command;
     switch (TaskKeyMap::commandFor(key, modifiers)) {
@@ -102,7 +102,7 @@ bool TaskViewController::keyCommand(int key, Qt::KeyboardModifiers modifiers)
     return false;
 }
 
-void TaskViewController::focusNextPane()
+void TaskListPage::focusNextPane()
 {
     if (Defaults::standard().boolForKey(settingsKeyName(SettingsKey::inWindowTaskDetail)))
         emit focusDetailPaneRequested();
@@ -110,17 +110,17 @@ void TaskViewController::focusNextPane()
         emit focusListPaneRequested();
 }
 
-void TaskViewController::deleteSelection(bool skipConfirmation)
+void TaskListPage::deleteSelection(bool skipConfirmation)
 {
     // A task moved to another list a moment ago keeps its row until the store's publication
     // comes; Delete in this list leaves it.
-    JVMac::shared().deleteItemsWithConfirmation(
+    PaneState::shared().deleteItemsWithConfirmation(
         LatestTask::stillInList(viewData().viewState().currentSelectedItems(),
                                 viewData().currentList()),
         window(), skipConfirmation, &viewData().viewState());
 }
 
-void TaskViewController::clearSelection()
+void TaskListPage::clearSelection()
 {
     JVData &data = viewData();
     if (data.viewState().currentSelectedItems().isEmpty())
@@ -131,7 +131,7 @@ void TaskViewController::clearSelection()
     m_updatingSelection = false;
 }
 
-void TaskViewController::completeSubtask()
+void TaskListPage::completeSubtask()
 {
     const QList<JVItem> &selected = viewData().viewState().currentSelectedItems();
     if (selected.size() != 1)
@@ -142,7 +142,7 @@ void TaskViewController::completeSubtask()
     completeFirstIncompleteSubtask(task);
     if (JVUser::shared().boolValue(SettingsKey::v3SubtasksCompleteTask) &&
         !hasIncompleteSubtasks(task)) {
-        JVMac::shared().toggleCompletionOfSelectedRows({task});
+        PaneState::shared().toggleCompletionOfSelectedRows({task});
         return;
     }
     if (JVUser::shared().boolValue(SettingsKey::sound1))
@@ -151,7 +151,7 @@ void TaskViewController::completeSubtask()
     refreshItems();
 }
 
-void TaskViewController::showContextMenuForSelection()
+void TaskListPage::showContextMenuForSelection()
 {
     const QList<int> rows = selectedRows();
     if (rows.isEmpty())

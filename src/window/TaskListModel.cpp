@@ -2,7 +2,7 @@
 
 #include "TaskListModel.h"
 
-#include "JVMac.h"
+#include "PaneState.h"
 
 #include "itemstore/JVData.h"
 #include "model/DateTexts.h"
@@ -84,7 +84,7 @@ void TaskListModel::setContents(Contents contents, RowSettings settings, const Q
     }
     m_rows = TaskRows(m_contents.hasListMemo, view.sortedSections, counts);
     m_headers = headersFor(view, m_viewState.today());
-    JVMac &mac = JVMac::shared();
+    PaneState &mac = PaneState::shared();
     for (int s = 0; s < m_headers.size(); ++s) {
         if (m_headers.at(s).addValue.isValid())
             mac.setAddHelperValue(s, m_headers.at(s).addValue);

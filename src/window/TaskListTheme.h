@@ -9,7 +9,7 @@
 namespace jv {
 
 // The colours and fonts the task list draws with. The application hands in its theme
-// (`TaskViewController::setTheme`); until then they come from the palette.
+// (`TaskListPage::setTheme`); until then they come from the palette.
 struct TaskListTheme
 {
     int currentTheme = 0; // 0 light, 1 dark

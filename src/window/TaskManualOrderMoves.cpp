@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// Moving rows of the task list page by hand (TaskViewController): up, down and to a row. The
+// Moving rows of the task list page by hand (TaskListPage): up, down and to a row. The
 // move rearranges a copy of the shown sections, gives each moved task the fields of its new
 // place (TaskDropRules) and, among equal neighbours, a manual order (TaskManualOrder); the
 // refresh that follows shows the tasks where their new fields sort them.
 
-#include "TaskViewController.h"
+#include "TaskListPage.h"
 
 #include "TaskDropRules.h"
 #include "TaskDropValidation.h"
@@ -18,7 +18,7 @@
 
 namespace jv {
 
-int TaskViewController::MoveSections::rowOf(const JVItem &item) const
+int TaskListPage::MoveSections::rowOf(const JVItem &item) const
 {
     int before = 0;
     for (int section = 0; section < sortedSections.size(); ++section) {
@@ -35,7 +35,7 @@ int TaskViewController::MoveSections::rowOf(const JVItem &item) const
     return -1;
 }
 
-RowPosition TaskViewController::MoveSections::positionOf(int row) const
+RowPosition TaskListPage::MoveSections::positionOf(int row) const
 {
     QHash<QString, int> counts;
     for (auto it = sections.cbegin(); it != sections.cend(); ++it)
@@ -43,7 +43,7 @@ RowPosition TaskViewController::MoveSections::positionOf(int row) const
     return TaskRows(hasListMemo != 0, sortedSections, counts).sectionAndRowForRow(row);
 }
 
-std::optional<QDateTime> TaskViewController::MoveSections::dateOf(const QString &key) const
+std::optional<QDateTime> TaskListPage::MoveSections::dateOf(const QString &key) const
 {
     for (const SectionDate &entry : sortedSectionsWithDate) {
         if (entry.key == key)
@@ -52,7 +52,7 @@ std::optional<QDateTime> TaskViewController::MoveSections::dateOf(const QString 
     return std::nullopt;
 }
 
-TaskViewController::MoveSections TaskViewController::moveSections() const
+TaskListPage::MoveSections TaskListPage::moveSections() const
 {
     MoveSections state;
     const TaskListModel::Contents &contents = m_model->contents();
@@ -78,7 +78,7 @@ TaskViewController::MoveSections TaskViewController::moveSections() const
     return state;
 }
 
-bool TaskViewController::moveItemToRow(MoveSections &state, const JVItem &item, int targetRow)
+bool TaskListPage::moveItemToRow(MoveSections &state, const JVItem &item, int targetRow)
 {
     if (!item.isTask)
         return false;
@@ -131,7 +131,7 @@ bool TaskViewController::moveItemToRow(MoveSections &state, const JVItem &item, 
     return result.taken;
 }
 
-void TaskViewController::moveItemsToRow(const QList<JVItem> &items, int targetRow)
+void TaskListPage::moveItemsToRow(const QList<JVItem> &items, int targetRow)
 {
     MoveSections state = moveSections();
     for (const JVItem &item : items)
@@ -140,7 +140,7 @@ void TaskViewController::moveItemsToRow(const QList<JVItem> &items, int targetRo
         JVDB::shared().resetListCacheAndNotify();
 }
 
-void TaskViewController::moveCurrentItemUp()
+void TaskListPage::moveCurrentItemUp()
 {
     const QList<int> rows = selectedRows();
     if (m_itemsArray.isEmpty() || rows.isEmpty())
@@ -160,7 +160,7 @@ void TaskViewController::moveCurrentItemUp()
                                        [this] { scrollToSelected(); });
 }
 
-void TaskViewController::moveCurrentItemDown()
+void TaskListPage::moveCurrentItemDown()
 {
     const QList<int> rows = selectedRows();
     if (m_itemsArray.isEmpty() || rows.isEmpty())
@@ -180,7 +180,7 @@ void TaskViewController::moveCurrentItemDown()
                                        [this] { scrollToSelected(); });
 }
 
-void TaskViewController::refreshSoon(double seconds)
+void TaskListPage::refreshSoon(double seconds)
 {
     PerformScheduler::shared().perform(this, PerformNames::refreshItems, seconds,
                                        [this] { refreshItems(); });

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The context menu of the task list page (TaskViewController) and the list memo sheet. The menu
+// The context menu of the task list page (TaskListPage) and the list memo sheet. The menu
 // is built anew each time it opens, for the clicked row or, when that row is selected, for the
 // whole selection. Every command acts on the items captured when the menu was built, whether
 // their rows are still on screen or not, never on the selection at the time it runs.
 
-#include "TaskViewController.h"
+#include "TaskListPage.h"
 
 #include "HiddenEventHiding.h"
-#include "JVMac.h"
+#include "PaneState.h"
 #include "ShareServices.h"
 #include "TaskMenuServices.h"
 #include "TodayPageAdding.h"
@@ -30,7 +30,7 @@
 #include "platform/Defaults.h"
 #include "platform/DelayedPerform.h"
 #include "platform/NotificationCenter.h"
-#include "storewriter/JVEventKitEdit.h"
+#include "storewriter/StoreWriter.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -105,7 +105,7 @@ QList<calstore::Calendar> orderedReminderLists()
     return ordered;
 }
 
-void refreshShortly(TaskViewController *page)
+void refreshShortly(TaskListPage *page)
 {
     PerformScheduler::shared().perform(page, PerformNames::refreshItemDelay, 0.1,
                                        [page] { page->refreshItemDelay(); });
@@ -120,7 +120,7 @@ std::shared_ptr<TaskMenuServices> &installedTaskMenuServices()
 // The page's texts, for the menu sections built outside its members.
 QString tr(const char *text)
 {
-    return TaskViewController::tr(text);
+    return TaskListPage::tr(text);
 }
 
 // A quick action's title in words for the menu: a priority's marks as the priority's name,
@@ -148,7 +148,7 @@ QString menuWords(const QString &title, bool priority)
 // Adds the menu's entries: each a named action whose work runs with the page as context.
 struct MenuEntries
 {
-    TaskViewController *page = nullptr;
+    TaskListPage *page = nullptr;
     QMenu *menu = nullptr;
     JVData *viewState = nullptr; // the page's view state
 
@@ -181,11 +181,11 @@ struct MenuEntries
 // The invitation answers of one event, when the user has an answer to give.
 void MenuEntries::addInvitationEntries(const JVItem &event) const
 {
-    const int status = JVEventKitEdit::shared().currentUserParticipantStatus(event.identifier);
+    const int status = StoreWriter::shared().currentUserParticipantStatus(event.identifier);
     if (status >= 0) {
         const auto answer = [event](int value) {
             return [event, value] {
-                JVEventKitEdit::shared().setCurrentUserParticipantStatus(event.identifier, value);
+                StoreWriter::shared().setCurrentUserParticipantStatus(event.identifier, value);
             };
         };
         QAction *accept = add(tr("Accept"), "acceptEvent", deferred(answer(2)));
@@ -202,7 +202,7 @@ void MenuEntries::addInvitationEntries(const JVItem &event) const
 // The menu of events only: for one event its answers and "Hide", then the duplicates.
 void MenuEntries::addEventEntries(const QList<JVItem> &events) const
 {
-    const QPointer<TaskViewController> self(page);
+    const QPointer<TaskListPage> self(page);
     if (events.size() == 1) {
         const JVItem event = events.first();
         addInvitationEntries(event);
@@ -217,7 +217,7 @@ void MenuEntries::addEventEntries(const QList<JVItem> &events) const
             for (const JVItem &event : events) {
                 if (const auto occurrence =
                         JVDB::shared().eventOccurrenceForItem(event.identifier, &event))
-                    JVEventKitEdit::shared().duplicateEvent(*occurrence);
+                    StoreWriter::shared().duplicateEvent(*occurrence);
             }
             if (self)
                 refreshShortly(self);
@@ -255,7 +255,7 @@ void MenuEntries::addCompletionEntry(const QList<JVItem> &tasks) const
 // and not on the page yet.
 void MenuEntries::addOneTaskStateEntries(const JVItem &first) const
 {
-    const QPointer<TaskViewController> self(page);
+    const QPointer<TaskListPage> self(page);
     if (!first.isCompleted && first.hasRecurrenceRules) {
         add(tr("Skip"), "skipRecurringTask", deferred([self, first] {
                 JVItem task = first;
@@ -284,7 +284,7 @@ void MenuEntries::addOneTaskStateEntries(const JVItem &first) const
 // The "Lists" submenu: every reminder list, the one of a single task checked.
 void MenuEntries::addListsEntries(const QList<JVItem> &tasks, const QString &firstCalendar) const
 {
-    const QPointer<TaskViewController> self(page);
+    const QPointer<TaskListPage> self(page);
     menu->addSeparator();
     QMenu *lists = menu->addMenu(tr("Lists"));
     lists->setObjectName(QStringLiteral("listsMenu"));
@@ -317,7 +317,7 @@ void MenuEntries::addListsEntries(const QList<JVItem> &tasks, const QString &fir
 void MenuEntries::addQuickActionEntries(const std::shared_ptr<TaskMenuServices> &menuServices,
                                         const QList<JVItem> &tasks) const
 {
-    const QPointer<TaskViewController> self(page);
+    const QPointer<TaskListPage> self(page);
     const JVItem first = tasks.first();
     if (const std::shared_ptr<TaskMenuServices> services =
             menuServices ? menuServices : TaskMenuServices::shared()) {
@@ -366,7 +366,7 @@ void MenuEntries::addQuickActionEntries(const std::shared_ptr<TaskMenuServices> 
 // For one task: its link, its text, a list made of its subtasks, an event from it, sharing.
 void MenuEntries::addOneTaskEntries(const JVItem &first, const QList<JVItem> &tasks) const
 {
-    const QPointer<TaskViewController> self(page);
+    const QPointer<TaskListPage> self(page);
     menu->addSeparator();
     add(tr("Copy Link"), "copyLinkTask", [first] {
         QGuiApplication::clipboard()->setText(QStringLiteral("jorvane3://task?identifier=") +
@@ -378,7 +378,7 @@ void MenuEntries::addOneTaskEntries(const JVItem &first, const QList<JVItem> &ta
                 {first}, Defaults::standard().boolForKey(settingsKeyName(SettingsKey::hideCompletedSubtask))));
         });
     add(tr("Make List from Subtasks"), "taskToList", [self, first, data = viewState] {
-        const QString identifier = JVEventKitEdit::shared().makeListFromSubtasks(first);
+        const QString identifier = StoreWriter::shared().makeListFromSubtasks(first);
         if (identifier.isEmpty() || !self)
             return;
         // The new list is shown two seconds later, unless the user chose another list meanwhile.
@@ -394,7 +394,7 @@ void MenuEntries::addOneTaskEntries(const JVItem &first, const QList<JVItem> &ta
     });
     add(tr("Duplicate as Event"), "duplicateTasksAsEvents", deferred([self, tasks] {
             for (const JVItem &task : tasks)
-                JVEventKitEdit::shared().addEventFromItem(task);
+                StoreWriter::shared().addEventFromItem(task);
             if (self)
                 refreshShortly(self);
         }));
@@ -411,17 +411,17 @@ void MenuEntries::addOneTaskEntries(const JVItem &first, const QList<JVItem> &ta
 // "Delete" for the tasks, after a separator.
 void MenuEntries::addDeleteEntry(const QList<JVItem> &tasks) const
 {
-    const QPointer<TaskViewController> self(page);
+    const QPointer<TaskListPage> self(page);
     menu->addSeparator();
     add(tr("Delete"), "deleteTask", [self, tasks, data = QPointer<JVData>(viewState)] {
-        JVMac::shared().deleteItemsWithConfirmation(tasks, self ? self->window() : nullptr, false,
+        PaneState::shared().deleteItemsWithConfirmation(tasks, self ? self->window() : nullptr, false,
                                                     data ? &data->viewState() : nullptr);
     });
 }
 
 } // namespace
 
-void TaskViewController::setMenuServices(std::shared_ptr<TaskMenuServices> services)
+void TaskListPage::setMenuServices(std::shared_ptr<TaskMenuServices> services)
 {
     m_menuServices = std::move(services);
 }
@@ -471,7 +471,7 @@ void TaskMenuServices::install(std::shared_ptr<TaskMenuServices> services)
         services ? std::move(services) : std::make_shared<TaskMenuServices>();
 }
 
-void TaskViewController::openContextMenu(int row, const QPoint &globalPosition, bool fromKeyboard)
+void TaskListPage::openContextMenu(int row, const QPoint &globalPosition, bool fromKeyboard)
 {
     if (m_contextMenu)
         m_contextMenu->close();
@@ -487,7 +487,7 @@ void TaskViewController::openContextMenu(int row, const QPoint &globalPosition, 
     if (!fromKeyboard && m_model->rows().isMemoRow(row)) {
         QAction *memo = menu->addAction(tr("List Memo"));
         memo->setObjectName(QStringLiteral("editListMemo"));
-        connect(memo, &QAction::triggered, this, &TaskViewController::editListMemo);
+        connect(memo, &QAction::triggered, this, &TaskListPage::editListMemo);
     } else {
         const JVItem *item = m_model->item(row);
         if (fromKeyboard || !item || !item->isFutureRecurring)
@@ -501,7 +501,7 @@ void TaskViewController::openContextMenu(int row, const QPoint &globalPosition, 
     menu->popup(globalPosition);
 }
 
-void TaskViewController::buildContextMenu(QMenu *menu, int row, bool fromKeyboard)
+void TaskListPage::buildContextMenu(QMenu *menu, int row, bool fromKeyboard)
 {
     const QList<int> selected = selectedRows();
     if ((fromKeyboard && selected.isEmpty()) || row < 0)
@@ -547,7 +547,7 @@ void TaskViewController::buildContextMenu(QMenu *menu, int row, bool fromKeyboar
     entries.addDeleteEntry(tasks);
 }
 
-void TaskViewController::editListMemo()
+void TaskListPage::editListMemo()
 {
     const std::optional<List> list = viewData().currentList();
     if (!list || !list->identifier)

@@ -9,7 +9,7 @@
 #include "model/PerformNames.h"
 #include "model/ViewKind.h"
 #include "platform/NotificationCenter.h"
-#include "storewriter/JVEventKitEdit.h"
+#include "storewriter/StoreWriter.h"
 
 namespace jv {
 
@@ -48,7 +48,7 @@ void TaskPasteRunner::addNext()
     while (m_next < m_lines.size() && m_lines.at(m_next).isEmpty())
         ++m_next;
     if (m_next >= m_lines.size() || !m_data) {
-        JVEventKitEdit::shared().commit();
+        StoreWriter::shared().commit();
         postSyncIndicator();
         deleteLater();
         return;
@@ -57,7 +57,7 @@ void TaskPasteRunner::addNext()
     const JVData &data = *m_data;
     const std::optional<QDateTime> &selected = data.viewState().selectedDate();
     const std::optional<QDateTime> day = selected ? selected : data.currentDate();
-    JVEventKitEdit::shared().addTaskInCurrentList(title, data.currentList(),
+    StoreWriter::shared().addTaskInCurrentList(title, data.currentList(),
                                                   viewCode(data.currentView()), day);
     const bool last = m_next >= m_lines.size();
     PerformScheduler::shared().perform(this, PerformNames::addNextPastedTask, last ? 0.0 : 1.0,

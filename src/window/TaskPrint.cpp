@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// Printing the task list page (TaskViewController): the print options sheet, then the rows the
+// Printing the task list page (TaskListPage): the print options sheet, then the rows the
 // table shows rendered by `TaskRendering` and laid out by `PagePrinter` on a QPrinter (a PDF
 // file as well).
 
-#include "TaskViewController.h"
+#include "TaskListPage.h"
 
 #include "PrintOptionsSheet.h"
 
@@ -18,23 +18,23 @@
 
 namespace jv {
 
-QWidget *TaskViewController::printOptionsSheet() const
+QWidget *TaskListPage::printOptionsSheet() const
 {
     return m_printSheet;
 }
 
-void TaskViewController::openPrintOptions()
+void TaskListPage::openPrintOptions()
 {
     if (m_printSheet)
         return;
     auto *sheet = new PrintOptionsSheet(PrintOptions::stored(), window());
     sheet->setAttribute(Qt::WA_DeleteOnClose);
-    connect(sheet, &PrintOptionsSheet::printChosen, this, &TaskViewController::printOptionsChosen);
+    connect(sheet, &PrintOptionsSheet::printChosen, this, &TaskListPage::printOptionsChosen);
     m_printSheet = sheet;
     sheet->open();
 }
 
-void TaskViewController::printOptionsChosen(const PrintOptions &options)
+void TaskListPage::printOptionsChosen(const PrintOptions &options)
 {
     options.store();
     if (!viewData().currentList())
@@ -53,7 +53,7 @@ void TaskViewController::printOptionsChosen(const PrintOptions &options)
     dialog->open();
 }
 
-QList<PageEntry> TaskViewController::printableRows() const
+QList<PageEntry> TaskListPage::printableRows() const
 {
     QList<PageEntry> rows;
     for (int row = 0; row < m_model->rowCount(); ++row) {
@@ -77,7 +77,7 @@ QList<PageEntry> TaskViewController::printableRows() const
     return rows;
 }
 
-PageSwitches TaskViewController::printPageSwitches(const PrintOptions &options) const
+PageSwitches TaskListPage::printPageSwitches(const PrintOptions &options) const
 {
     const QMap<QString, qint64> &display = m_model->settings().appearance;
     const auto is = [&display](const char *key, qint64 value) {
@@ -100,7 +100,7 @@ PageSwitches TaskViewController::printPageSwitches(const PrintOptions &options) 
     return page;
 }
 
-void TaskViewController::printTo(QPrinter &printer, const PrintOptions &options) const
+void TaskListPage::printTo(QPrinter &printer, const PrintOptions &options) const
 {
     const QString html = TaskRendering::printStringsForSections(
                              ViewTexts::currentViewTitle().value_or(QString()),

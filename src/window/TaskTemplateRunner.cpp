@@ -12,7 +12,7 @@
 #include "model/SettingsKeys.h"
 #include "platform/Defaults.h"
 #include "platform/NotificationCenter.h"
-#include "storewriter/JVEventKitEdit.h"
+#include "storewriter/StoreWriter.h"
 
 namespace jv {
 
@@ -99,7 +99,7 @@ bool TaskTemplateRunner::saveOne()
     const QVariant task = m_tasks.at(m_next++);
     if (task.typeId() == QMetaType::QVariantMap &&
         !TemplateRecords::addTemplateTask(task.toMap(), m_calendar, m_day, m_fromNow).isEmpty())
-        JVEventKitEdit::shared().commit();
+        StoreWriter::shared().commit();
     return true;
 }
 

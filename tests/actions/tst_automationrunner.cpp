@@ -4,7 +4,7 @@
 
 #include "actions/AutomationRunner.h"
 #include "actions/TemplateRecords.h"
-#include "itemstore/EKBridge.h"
+#include "itemstore/StoreBridge.h"
 #include "model/JVUser.h"
 #include "model/RecurrenceConversions.h"
 #include "model/SettingsKeys.h"
@@ -190,7 +190,7 @@ private slots:
     void dueQuickActionRunsOncePerDay()
     {
         ActionSession s(sundayMorning());
-        QVERIFY(EKBridge::shared().tasksUpdated() && EKBridge::shared().eventsUpdated());
+        QVERIFY(StoreBridge::shared().tasksUpdated() && StoreBridge::shared().eventsUpdated());
         const qint64 yesterday = seconds(sundayMorning().addDays(-1));
         const QVariantMap off{{"isOn", false}, {"type", 0}, {"qa", quickAction({tagStep("#Off")})}};
         storeAutomations({QVariantMap{{"isOn", true},
@@ -285,11 +285,11 @@ private slots:
         ActionSession s(sundayMorning());
         storeAutomations({});
         // A fetch under way: the check looks again a second later, and then runs.
-        EKBridge::shared().fetchData();
-        QVERIFY(!EKBridge::shared().tasksUpdated());
+        StoreBridge::shared().fetchData();
+        QVERIFY(!StoreBridge::shared().tasksUpdated());
         AutomationRunner::shared().checkAutomation();
         QCOMPARE(lastRun(), 0);
-        QTRY_VERIFY(EKBridge::shared().tasksUpdated() && EKBridge::shared().eventsUpdated());
+        QTRY_VERIFY(StoreBridge::shared().tasksUpdated() && StoreBridge::shared().eventsUpdated());
         QCOMPARE(lastRun(), 0);
         s.advance(1.1);
         QCOMPARE(lastRun(), seconds(sundayMorning()) + 1);

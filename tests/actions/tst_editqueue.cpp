@@ -2,7 +2,7 @@
 
 #include "ActionTestSupport.h"
 
-#include "itemstore/EKBridgeNotification.h"
+#include "itemstore/StoreChangeRefresher.h"
 #include "itemstore/EditTransactionServices.h"
 #include "platform/Defaults.h"
 #include "platform/KeyedArchive.h"
@@ -85,10 +85,10 @@ private slots:
         stale->title = QStringLiteral("Nowhere");
         stale->isCommited = !wrote;
         engine.setActionItems({stale});
-        EKBridgeTestAccess().fetch().eventsUpdated = !fetching;
+        StoreBridgeTestAccess().fetch().eventsUpdated = !fetching;
         engine.runActionBridge();
         s.advance(3.0);
-        EKBridgeTestAccess().fetch().eventsUpdated = true;
+        StoreBridgeTestAccess().fetch().eventsUpdated = true;
         const double start = s.session().scheduler().now();
         const qint64 countBefore = stale->readCount;
         const bool writtenBefore = stale->isCommited;
@@ -121,12 +121,12 @@ private slots:
         ActionSession s(sundayMorning());
         JVItem bread = s.task(QStringLiteral("Bake bread"));
         s.engine().changeTitle(bread, QStringLiteral("Bake rye bread"));
-        EKBridgeTestAccess().fetch().tasksUpdated = !remindersFetching;
-        EKBridgeTestAccess().fetch().eventsUpdated = !eventsFetching;
+        StoreBridgeTestAccess().fetch().tasksUpdated = !remindersFetching;
+        StoreBridgeTestAccess().fetch().eventsUpdated = !eventsFetching;
         s.advance(3.05);
         QCOMPARE(s.store->commits, writtenAtItsTime ? 1 : 0);
-        EKBridgeTestAccess().fetch().tasksUpdated = true;
-        EKBridgeTestAccess().fetch().eventsUpdated = true;
+        StoreBridgeTestAccess().fetch().tasksUpdated = true;
+        StoreBridgeTestAccess().fetch().eventsUpdated = true;
         s.advance(0.15);
         QCOMPARE(s.store->saved, QStringList{"Bake rye bread"});
         QCOMPARE(s.store->commits, 1);
@@ -201,7 +201,7 @@ private slots:
         JVAction &engine = s.engine();
         JVItem bread = s.task(QStringLiteral("Bake bread"));
         const std::optional<calstore::Calendar> work =
-            EKBridge::shared().eventStore()->calendarWithIdentifier(kWork);
+            StoreBridge::shared().eventStore()->calendarWithIdentifier(kWork);
         QVERIFY(work);
         engine.changeList(bread, *work);
         QCOMPARE(bread.calendarJVIdentifier, s.listIdentifier(kWork));
@@ -702,7 +702,7 @@ private slots:
             });
         JVItem bread = s.task(QStringLiteral("Bake bread"));
         const std::optional<calstore::Calendar> work =
-            EKBridge::shared().eventStore()->calendarWithIdentifier(kWork);
+            StoreBridge::shared().eventStore()->calendarWithIdentifier(kWork);
         QVERIFY(work);
         engine.changeList(bread, *work);
         s.advance(0);
@@ -764,7 +764,7 @@ private slots:
                 else
                     s.rewriteAsAnotherProgram(file, "X-TOUCHED:" + QByteArray::number(touched - 1),
                                               "X-TOUCHED:" + QByteArray::number(touched));
-                EKBridgeNotification::shared().eventStoreChanged();
+                StoreChangeRefresher::shared().eventStoreChanged();
             }
             const int typedCount = int((now - typingStarts) / keystroke + 1e-6) + 1;
             if (now >= typingStarts - 1e-6 && typedCount <= typed.size() && step % 5 == 0) {

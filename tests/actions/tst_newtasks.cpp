@@ -4,7 +4,7 @@
 
 #include "model/DefaultSmartAddRules.h"
 #include "model/JVUser.h"
-#include "storewriter/JVEventKitEdit.h"
+#include "storewriter/StoreWriter.h"
 #include "storewriter/StoreFailureAlert.h"
 
 using namespace jv;
@@ -270,7 +270,7 @@ private slots:
         ActionSession s(sundayMorning());
         JVUser::shared().setValue(SettingsKey::v3SmartAddRules, defaultSmartAddRules());
         QString identifier;
-        JVEventKitEdit::shared().smartAddFromURL(text, false,
+        StoreWriter::shared().smartAddFromURL(text, false,
                                                  [&](bool, const QString &id) { identifier = id; });
         s.advance(5.0);
         QVERIFY(!identifier.isEmpty());
@@ -315,7 +315,7 @@ private slots:
         JVUser::shared().setValue(SettingsKey::v3SmartAddRules,
                                   defaultSmartAddRules(QLocale(locale)));
         QString identifier;
-        JVEventKitEdit::shared().smartAddFromURL(text, false,
+        StoreWriter::shared().smartAddFromURL(text, false,
                                                  [&](bool, const QString &id) { identifier = id; });
         s.advance(5.0);
         QVERIFY(!identifier.isEmpty());

@@ -4,7 +4,7 @@
 
 #include "actions/TemplateRecords.h"
 #include "model/JVUser.h"
-#include "storewriter/JVEventKitEdit.h"
+#include "storewriter/StoreWriter.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -92,7 +92,7 @@ private slots:
         const QString identifier =
             TemplateRecords::addTemplateTask(task, *inbox, localTime(2026, 3, 15), true);
         QVERIFY(!identifier.isEmpty());
-        QVERIFY(JVEventKitEdit::shared().commit());
+        QVERIFY(StoreWriter::shared().commit());
         const QByteArray ics = s.inboxFile("SUMMARY:From the template");
         QVERIFY(!ics.isEmpty());
         if (property == QLatin1String("TRIGGER")) {

@@ -10,7 +10,7 @@
 #include "app/StoreAccess.h"
 #include "app/WindowFactory.h"
 #include "itemstore/ContainerFiles.h"
-#include "itemstore/EKBridgeNotification.h"
+#include "itemstore/StoreChangeRefresher.h"
 #include "itemstore/JVDB.h"
 #include "platform/Paths.h"
 #include "window/MainWindow.h"
@@ -184,7 +184,7 @@ private slots:
         file.close();
         calstore::CalendarStore::Options options;
         options.root = notAFolder;
-        EKBridge::setStoreOptions(options);
+        StoreBridge::setStoreOptions(options);
 
         AppDelegate app;
         app.finishLaunching();
@@ -248,7 +248,7 @@ private slots:
     {
         AppDelegate app;
         app.finishLaunching();
-        EKBridgeNotification &changes = EKBridgeNotification::shared();
+        StoreChangeRefresher &changes = StoreChangeRefresher::shared();
         QVERIFY(changes.isObserving());
         app.receiveDisplaySleep();
         QVERIFY(changes.isSleeping());

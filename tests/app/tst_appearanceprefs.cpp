@@ -15,7 +15,7 @@
 #include "model/JVUser.h"
 #include "platform/Defaults.h"
 #include "preferences/PrefAppearanceSheets.h"
-#include "preferences/PrefAppearanceViewController.h"
+#include "preferences/PrefAppearancePane.h"
 #include "preferences/PrefForm.h"
 
 #include <QApplication>
@@ -71,7 +71,7 @@ private slots:
         Defaults::standard().setInteger(QStringLiteral("themeMac"), 0);
         Appearance::sharedInstance();
         QVERIFY(!Appearance::isDarkPalette(QApplication::palette()));
-        PrefAppearanceViewController pane(JVData::shared().viewState());
+        PrefAppearancePane pane(JVData::shared().viewState());
         auto *theme =
             qobject_cast<QComboBox *>(pane.form()->control(QStringLiteral("themeButton")));
         choose(theme, 1);
@@ -83,7 +83,7 @@ private slots:
 
     void aFontSizeReachesTheThemesFonts()
     {
-        PrefAppearanceViewController pane(JVData::shared().viewState());
+        PrefAppearancePane pane(JVData::shared().viewState());
         auto *font =
             qobject_cast<QComboBox *>(pane.form()->control(QStringLiteral("fontSizeButton")));
         choose(font, 3);

@@ -11,7 +11,7 @@
 #include "model/JVUser.h"
 #include "platform/Clock.h"
 #include "platform/NotificationCenter.h"
-#include "views/BoardViewController.h"
+#include "views/BoardPage.h"
 #include "window/MainWindow.h"
 #include "window/SearchPanel.h"
 #include "window/SectionHeaderDelegate.h"
@@ -330,7 +330,7 @@ private slots:
             break;
         }
         case EventPath::BoardColumn: {
-            auto *board = window->findChild<BoardViewController *>();
+            auto *board = window->findChild<BoardPage *>();
             QVERIFY(board);
             emit board->openNewEventSheetRequested(start);
             break;

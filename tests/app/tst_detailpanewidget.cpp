@@ -99,9 +99,9 @@ private slots:
         m_fixture.emplace(QStringLiteral("app/outsidechange"));
         launchWiredSession(m_session, m_fixture->root(), kNow, [] {
             Defaults::standard().setBool(settingsKeyName(SettingsKey::inWindowTaskDetail), true);
-            calstore::CalendarStore::Options options = EKBridge::storeOptions();
+            calstore::CalendarStore::Options options = StoreBridge::storeOptions();
             options.watch = true;
-            EKBridge::setStoreOptions(options);
+            StoreBridge::setStoreOptions(options);
         });
     }
 

@@ -10,7 +10,7 @@
 #include "app/FavouritesEditorOpener.h"
 #include "model/JVUser.h"
 #include "platform/NotificationCenter.h"
-#include "preferences/MacEditFavViewController.h"
+#include "preferences/EditFavouriteDialog.h"
 #include "window/MainWindow.h"
 #include "window/WindowBar.h"
 #include "window/WindowBarStrip.h"
@@ -55,7 +55,7 @@ private slots:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
 
-        MacEditFavViewController *editor = openFavouritesEditor(&window);
+        EditFavouriteDialog *editor = openFavouritesEditor(&window);
         QVERIFY(editor);
         editor->selectRow(1);
         editor->editSelected();
@@ -105,7 +105,7 @@ private slots:
         QVERIFY(strip);
         QCOMPARE(strip->count(), 1);
 
-        MacEditFavViewController *editor = openFavouritesEditor(&window);
+        EditFavouriteDialog *editor = openFavouritesEditor(&window);
         editor->typePopUpButton()->setCurrentIndex(7);
         editor->applyTypeDefaults();
         editor->saveEditedFavorite();

@@ -32,7 +32,7 @@ void useRoot(const QString &root)
 {
     calstore::CalendarStore::Options options;
     options.root = root;
-    EKBridge::setStoreOptions(options);
+    StoreBridge::setStoreOptions(options);
 }
 
 void writeFile(const QString &path)
@@ -194,11 +194,11 @@ private slots:
     {
         Defaults::standard().setString(QStringLiteral("calendarRoot"), QStringLiteral("/srv/cal"));
         StoreRoot::applySaved();
-        QCOMPARE(EKBridge::storeOptions().root, QStringLiteral("/srv/cal"));
+        QCOMPARE(StoreBridge::storeOptions().root, QStringLiteral("/srv/cal"));
 
         useRoot(QStringLiteral("/home/given"));
         StoreRoot::applySaved();
-        QCOMPARE(EKBridge::storeOptions().root, QStringLiteral("/home/given"));
+        QCOMPARE(StoreBridge::storeOptions().root, QStringLiteral("/home/given"));
     }
 };
 

@@ -2,7 +2,7 @@
 
 #include "itemstore/ItemStoreTestSupport.h"
 
-#include "app/HandoffActivity.h"
+#include "app/ActivityRecords.h"
 #include "app/OpenRequests.h"
 #include "model/JVUser.h"
 #include "platform/NotificationCenter.h"
@@ -54,14 +54,14 @@ private slots:
         QTest::addColumn<QString>("identifier");
 
         QTest::newRow("week, nothing selected")
-            << true << "W" << 0 << 2 << HandoffActivity::kListType
+            << true << "W" << 0 << 2 << ActivityRecords::kListType
             << QVariantMap{{"title", "Work"}, {"list", "W"}, {"view", 12}} << "W2";
         QTest::newRow("board by tag, one task")
-            << true << "W" << 1 << 13 << HandoffActivity::kItemType
+            << true << "W" << 1 << 13 << ActivityRecords::kItemType
             << QVariantMap{{"title", "Call"}, {"uuid", "EXT-1"}, {"list", "W"}, {"view", 23}}
             << "EXT-1";
         QTest::newRow("two tasks: the list")
-            << true << "W" << 2 << 0 << HandoffActivity::kListType
+            << true << "W" << 2 << 0 << ActivityRecords::kListType
             << QVariantMap{{"title", "Work"}, {"list", "W"}, {"view", 10}} << "W0";
         QTest::newRow("list without identifier, one task")
             << true << "-" << 1 << 0 << "" << QVariantMap() << "";
@@ -86,24 +86,24 @@ private slots:
         for (int i = 0; i < selected; ++i)
             items << task(i == 0 ? QStringLiteral("Call") : QStringLiteral("Mail"),
                           QStringLiteral("EXT-%1").arg(i + 1));
-        const std::optional<HandoffRecord> record = HandoffActivity::record(list, items, view);
+        const std::optional<ActivityRecord> record = ActivityRecords::record(list, items, view);
         QCOMPARE(record.has_value(), !type.isEmpty());
         if (!record)
             return;
         QCOMPARE(record->type, type);
         QCOMPARE(record->userInfo, userInfo);
         QCOMPARE(record->contentIdentifier, identifier);
-        QVERIFY(HandoffActivity::isValidUserInfo(record->userInfo));
+        QVERIFY(ActivityRecords::isValidUserInfo(record->userInfo));
     }
 
     // A refresh compares with the record it built last; a list without a title makes none.
     void refreshComparison()
     {
         QVERIFY(
-            !HandoffActivity::refreshedUserInfo(listOf(QStringLiteral("W"), std::nullopt), {}, 0));
-        QVERIFY(!HandoffActivity::refreshedUserInfo(listOf(std::nullopt, QStringLiteral("Work")),
+            !ActivityRecords::refreshedUserInfo(listOf(QStringLiteral("W"), std::nullopt), {}, 0));
+        QVERIFY(!ActivityRecords::refreshedUserInfo(listOf(std::nullopt, QStringLiteral("Work")),
                                                     {}, 0));
-        QCOMPARE(*HandoffActivity::refreshedUserInfo(
+        QCOMPARE(*ActivityRecords::refreshedUserInfo(
                      listOf(QStringLiteral("W"), QStringLiteral("Work")), {}, 1),
                  (QVariantMap{{"title", "Work"}, {"list", "W"}, {"view", 11}}));
     }

@@ -15,13 +15,13 @@
 #include "app/SystemAppearance.h"
 #include "model/JVUser.h"
 #include "platform/Defaults.h"
-#include "preferences/PrefAdvancedViewController.h"
-#include "preferences/PrefTabViewController.h"
+#include "preferences/PrefAdvancedPane.h"
+#include "preferences/PrefTabs.h"
 #include "testmain/FixtureCopy.h"
 #include "window/SidebarModel.h"
 #include "window/SidebarWidget.h"
 #include "window/TaskListModel.h"
-#include "window/TaskViewController.h"
+#include "window/TaskListPage.h"
 
 #include "testmain/PixelContrast.h"
 
@@ -139,7 +139,7 @@ private slots:
         Appearance::sharedInstance().setTheme(theme);
         JVData &data = JVData::shared();
         showList(listOfType(ListType::All), ViewKind::List);
-        TaskViewController page(data);
+        TaskListPage page(data);
         page.setTheme(taskListThemeFromAppearance());
         page.resize(700, 900);
         page.show();
@@ -236,12 +236,12 @@ private slots:
         launch(QStringLiteral("#3B82F6"));
         Appearance::sharedInstance().setTheme(switchedWhileOpen ? 1 - theme : theme);
         // The real preferences window at its Advanced tab, as a user opens it.
-        PrefTabViewController window(JVData::shared());
+        PrefTabs window(JVData::shared());
         window.selectTab(QStringLiteral("Advanced"));
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         auto *pane =
-            qobject_cast<PrefAdvancedViewController *>(window.pane(QStringLiteral("Advanced")));
+            qobject_cast<PrefAdvancedPane *>(window.pane(QStringLiteral("Advanced")));
         QVERIFY(pane);
         QTRY_VERIFY(pane->isVisible());
         if (switchedWhileOpen)

@@ -13,7 +13,7 @@
 #include "app/HotKeyRegistry.h"
 #include "app/PreferencesWindowServices.h"
 #include "platform/Defaults.h"
-#include "preferences/PrefShortcutViewController.h"
+#include "preferences/PrefShortcutDialog.h"
 
 #include <QGuiApplication>
 #include <QKeySequenceEdit>
@@ -37,7 +37,7 @@ private slots:
             QSKIP("xdotool is missing");
         test::resetProcessState(test::Wiring::All);
         PreferencesWindowServices::installOnce();
-        PrefShortcutViewController sheet;
+        PrefShortcutDialog sheet;
         const QKeySequence combination(Qt::CTRL | Qt::ALT | Qt::Key_K);
         QVERIFY(sheet.record(1, combination));
         QVERIFY(HotKeyRegistry::shared().isRegistered(1));
@@ -50,7 +50,7 @@ private slots:
 
         // The other recorder cannot take it: nothing stored, nothing grabbed twice.
         QVERIFY(!sheet.record(2, combination));
-        QVERIFY(!PrefShortcutViewController::stored(2).isValid());
+        QVERIFY(!PrefShortcutDialog::stored(2).isValid());
         QVERIFY(!HotKeyRegistry::shared().isRegistered(2));
         QVERIFY(!sheet.refusal()->isHidden());
 

@@ -12,8 +12,8 @@
 #include "app/LauncherBadge.h"
 #include "app/MainWindowPaneWidgets.h"
 #include "app/PreferencesWindowServices.h"
-#include "preferences/PrefNotiViewController.h"
-#include "preferences/PrefTabViewController.h"
+#include "preferences/PrefNotiPane.h"
+#include "preferences/PrefTabs.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -108,20 +108,20 @@ private slots:
     void oneWindow()
     {
         QWidget *first = PreferencesWindowServices::openWindow();
-        QVERIFY(qobject_cast<PrefTabViewController *>(first));
+        QVERIFY(qobject_cast<PrefTabs *>(first));
         QVERIFY(first->isVisible());
         QCOMPARE(PreferencesWindowServices::openWindow(), first);
         const QWidgetList windows = QApplication::topLevelWidgets();
         QCOMPARE(std::count_if(
                      windows.cbegin(), windows.cend(),
-                     [](QWidget *widget) { return widget->inherits("jv::PrefTabViewController"); }),
+                     [](QWidget *widget) { return widget->inherits("jv::PrefTabs"); }),
                  1);
         first->close();
         QPointer<QWidget> closed = first;
         QWidget *second = PreferencesWindowServices::openWindow();
         QVERIFY(second->isVisible());
         QVERIFY(!closed || closed == second);
-        QCOMPARE(second->size(), qobject_cast<PrefTabViewController *>(second)->openingSize());
+        QCOMPARE(second->size(), qobject_cast<PrefTabs *>(second)->openingSize());
         second->close();
     }
 
@@ -143,7 +143,7 @@ private slots:
         QTest::keyClick(sidebar, Qt::Key_Comma, Qt::ControlModifier);
         QWidget *window = nullptr;
         for (QWidget *widget : QApplication::topLevelWidgets()) {
-            if (widget->isVisible() && widget->inherits("jv::PrefTabViewController"))
+            if (widget->isVisible() && widget->inherits("jv::PrefTabs"))
                 window = widget;
         }
         QVERIFY(window);
@@ -158,7 +158,7 @@ private slots:
         JVMain::shared().applyAppIconBadge(4, {});
         QTRY_COMPARE_WITH_TIMEOUT(listener.updates.size(), 1, kLoadedWait);
 
-        PrefNotiViewController pane;
+        PrefNotiPane pane;
         QVERIFY(pane.badgeButton()->isChecked());
         pane.badgeButton()->click();
         QTRY_COMPARE_WITH_TIMEOUT(listener.updates.size(), 2, kLoadedWait);

@@ -5,7 +5,7 @@
 
 #include "app/AnalyticsClient.h"
 #include "app/AppKeys.h"
-#include "app/LuAnalytics.h"
+#include "app/UsageCounters.h"
 #include "model/DeviceDefaults.h"
 #include "model/JVUser.h"
 #include "platform/Clock.h"
@@ -55,7 +55,7 @@ private slots:
             standard.removeObjectForKey(key);
         QFile::remove(AnalyticsClient::logFilePath());
         AnalyticsClient::shared() = AnalyticsClient();
-        LuAnalytics::shared() = LuAnalytics();
+        UsageCounters::shared() = UsageCounters();
     }
     void cleanup() { resetProcessState(); }
 
@@ -84,7 +84,7 @@ private slots:
         if (started)
             AnalyticsClient::shared().start(!optedOut);
 
-        LuAnalytics &analytics = LuAnalytics::shared();
+        UsageCounters &analytics = UsageCounters::shared();
         analytics.setSessionCount(4);
         analytics.saveData();
         clock.advance(24 * 3600);
@@ -105,7 +105,7 @@ private slots:
         ScopedManualClock clock(QDateTime(QDate(2026, 12, 14), QTime(9, 30)));
         Defaults::standard().setBool(settingsKeyName(SettingsKey::analyticsOptOutD), false);
         AnalyticsClient::shared().start(true);
-        LuAnalytics &analytics = LuAnalytics::shared();
+        UsageCounters &analytics = UsageCounters::shared();
         analytics.setSessionCount(3);
         analytics.setGoalsCount(2);
         analytics.saveData();

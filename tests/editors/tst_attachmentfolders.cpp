@@ -8,7 +8,7 @@
 #include "editors/AttachmentStrip.h"
 #include "itemstore/JVData.h"
 #include "platform/media/AttachmentMediaProbe.h"
-#include "window/JVMac.h"
+#include "window/PaneState.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -274,7 +274,7 @@ private slots:
         QCOMPARE(JVData::shared().attachmentsData().value(plants.externalIdentifier),
                  QStringList{photo});
 
-        JVMac::shared().deleteItems({plants}, nullptr, nullptr);
+        PaneState::shared().deleteItems({plants}, nullptr, nullptr);
         JVAction::shared().runActionForce(true);
         session.advance(20);
         settle();

@@ -13,7 +13,7 @@
 #include "editors/SubtaskTableView.h"
 #include "editors/TextEditingSheet.h"
 #include "model/JVUser.h"
-#include "window/JVMac.h"
+#include "window/PaneState.h"
 
 #include <QClipboard>
 #include <QElapsedTimer>
@@ -209,9 +209,9 @@ private slots:
         resetProcessState();
         m_fixture.emplace(QStringLiteral("editors/detail"));
         launchWiredSession(m_session, m_fixture->root(), kNow, [] {
-            calstore::CalendarStore::Options options = EKBridge::storeOptions();
+            calstore::CalendarStore::Options options = StoreBridge::storeOptions();
             options.currentUserAddresses = {QStringLiteral("me@example.org")};
-            EKBridge::setStoreOptions(options);
+            StoreBridge::setStoreOptions(options);
         });
     }
 

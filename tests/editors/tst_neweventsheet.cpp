@@ -4,7 +4,7 @@
 
 #include "editors/NewEventSheet.h"
 #include "itemstore/JVData.h"
-#include "storewriter/tst_eventkitedit_support.h"
+#include "storewriter/tst_storewriter_support.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -11,7 +11,7 @@
 #include "app/AppDelegate.h"
 #include "app/BoardPaneWidget.h"
 #include "app/MainWindowPaneWidgets.h"
-#include "itemstore/EKBridge.h"
+#include "itemstore/StoreBridge.h"
 #include "itemstore/JVDB.h"
 #include "itemstore/JVData.h"
 #include "model/JVFormatter.h"
@@ -22,7 +22,7 @@
 #include "testmain/FixtureCopy.h"
 #include "views/BoardColumnTable.h"
 #include "views/BoardColumnView.h"
-#include "views/BoardViewController.h"
+#include "views/BoardPage.h"
 #include "views/DateStrip.h"
 #include "views/DayView.h"
 #include "window/MainWindow.h"
@@ -363,7 +363,7 @@ private slots:
             event("family-vigil", "Vigil", day(-1) + "T230000", day(1) + "T003000")));
         calstore::CalendarStore::Options options;
         options.root = m_fixture->root();
-        EKBridge::setStoreOptions(options);
+        StoreBridge::setStoreOptions(options);
 
         m_app = std::make_unique<AppDelegate>();
         m_app->willFinishLaunching(nullptr);

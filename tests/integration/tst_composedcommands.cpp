@@ -26,7 +26,7 @@
 #include "editors/NewTaskSheet.h"
 #include "editors/NewTaskWindow.h"
 #include "editors/QuickActionStrip.h"
-#include "itemstore/EKBridge.h"
+#include "itemstore/StoreBridge.h"
 #include "itemstore/JVDB.h"
 #include "itemstore/JVData.h"
 #include "itemstore/PerformScheduler.h"
@@ -40,7 +40,7 @@
 #include "platform/UndoManager.h"
 #include "testmain/FixtureCopy.h"
 #include "views/BoardColumnView.h"
-#include "views/BoardViewController.h"
+#include "views/BoardPage.h"
 #include "window/MainWindow.h"
 #include "window/MainWindowServices.h"
 #include "window/MiddlePane.h"
@@ -157,7 +157,7 @@ QList<Command> commandTable()
         {"menubar/Edit/Paste", Effect::State, "files", Setup::Clipboard},
         {"menubar/Edit/Delete", Effect::Window, kMessageBox, Setup::Task},
         {"menubar/Edit/Select All", Effect::State, "selection", Setup::ListFocused},
-        {"menubar/Edit/Preferences...", Effect::Window, "PrefTabViewController"},
+        {"menubar/Edit/Preferences...", Effect::Window, "PrefTabs"},
         // --- Task
         {"menubar/Task/Complete", Effect::State, "edits", Setup::Task},
         {"menubar/Task/Edit Title", Effect::State, "focus", Setup::TaskInDetail},
@@ -228,22 +228,22 @@ QList<Command> commandTable()
         {"sidebarAdd/Task", Effect::Window, "NewTaskWindow"},
         {"sidebarAdd/Calendar Event", Effect::Window, "NewEventSheet"},
         {"sidebarAdd/Templates/*", Effect::State, "files"},
-        {"sidebarAdd/Smart List", Effect::Window, "AddSmartListViewController"},
-        {"sidebarAdd/Reminders List", Effect::Window, "AddRemindersListMacViewController"},
+        {"sidebarAdd/Smart List", Effect::Window, "AddSmartListDialog"},
+        {"sidebarAdd/Reminders List", Effect::Window, "AddListDialog"},
         {"sidebarAdd/Add Group", Effect::Window, "QInputDialog"},
         {"sidebarAdd/Add Space", Effect::State, "lists"},
         // --- its settings menu
         {"sidebarSettings/Keep Window in Front", Effect::State, "keepInFront"},
         {"sidebarSettings/Favorites/*", Effect::State, "list"},
-        {"sidebarSettings/Favorites/Edit Favorites", Effect::Window, "MacEditFavViewController"},
+        {"sidebarSettings/Favorites/Edit Favorites", Effect::Window, "EditFavouriteDialog"},
         {"sidebarSettings/Refresh", Effect::State, "fetches"},
-        {"sidebarSettings/Preferences", Effect::Window, "PrefTabViewController"},
+        {"sidebarSettings/Preferences", Effect::Window, "PrefTabs"},
         // --- its row menus
-        {"sidebarList/Edit", Effect::Window, "AddRemindersListMacViewController"},
+        {"sidebarList/Edit", Effect::Window, "AddListDialog"},
         {"sidebarList/Share List", Effect::Window, kShareMenu},
         {"sidebarList/List Memo", Effect::Window, "QInputDialog"},
         {"sidebarList/Delete", Effect::Window, kMessageBox},
-        {"sidebarSmart/Edit", Effect::Window, "AddSmartListViewController"},
+        {"sidebarSmart/Edit", Effect::Window, "AddSmartListDialog"},
         {"sidebarSmart/Share List", Effect::Window, kShareMenu},
         {"sidebarSmart/Duplicate", Effect::State, "lists"},
         {"sidebarSmart/List Memo", Effect::Window, "QInputDialog"},
@@ -1035,7 +1035,7 @@ private slots:
                 "END:VCALENDAR\r\n"));
         calstore::CalendarStore::Options options;
         options.root = m_fixture->root();
-        EKBridge::setStoreOptions(options);
+        StoreBridge::setStoreOptions(options);
 
         m_app = std::make_unique<AppDelegate>();
         m_app->willFinishLaunching(nullptr);

@@ -229,7 +229,7 @@ private slots:
                                  taskFile("5f1c2a25-dough", "Knead the dough", {})));
         calstore::CalendarStore::Options options;
         options.root = m_fixture->root();
-        EKBridge::setStoreOptions(options);
+        StoreBridge::setStoreOptions(options);
 
         m_app = std::make_unique<AppDelegate>();
         m_app->willFinishLaunching(nullptr);

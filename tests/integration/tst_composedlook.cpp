@@ -13,11 +13,11 @@
 #include "app/MainWindowPaneWidgets.h"
 #include "app/NewTaskEntry.h"
 #include "editors/NewTaskWindow.h"
-#include "itemstore/EKBridge.h"
+#include "itemstore/StoreBridge.h"
 #include "itemstore/JVDB.h"
 #include "itemstore/JVData.h"
 #include "platform/Defaults.h"
-#include "preferences/PrefAppearanceViewController.h"
+#include "preferences/PrefAppearancePane.h"
 #include "preferences/PrefForm.h"
 #include "testmain/FixtureCopy.h"
 #include "window/MainWindow.h"
@@ -234,7 +234,7 @@ private slots:
         m_fixture.emplace(QStringLiteral("app/vdir"));
         calstore::CalendarStore::Options options;
         options.root = m_fixture->root();
-        EKBridge::setStoreOptions(options);
+        StoreBridge::setStoreOptions(options);
         Defaults::standard().setInteger(QStringLiteral("themeMac"), 0);
 
         m_app = std::make_unique<AppDelegate>();
@@ -358,7 +358,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(taskRowHeight() > 0, 60000);
         const int before = taskRowHeight();
         QVERIFY(before > 0);
-        PrefAppearanceViewController pane(JVData::shared().viewState());
+        PrefAppearancePane pane(JVData::shared().viewState());
         auto *font =
             qobject_cast<QComboBox *>(pane.form()->control(QStringLiteral("fontSizeButton")));
         QVERIFY(font);

@@ -11,7 +11,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/MainWindowPaneWidgets.h"
-#include "itemstore/EKBridge.h"
+#include "itemstore/StoreBridge.h"
 #include "itemstore/JVData.h"
 #include "platform/Defaults.h"
 #include "rendering/PrintOptions.h"
@@ -181,7 +181,7 @@ private slots:
                 .toUtf8()));
         calstore::CalendarStore::Options options;
         options.root = m_fixture->root();
-        EKBridge::setStoreOptions(options);
+        StoreBridge::setStoreOptions(options);
 
         m_app = std::make_unique<AppDelegate>();
         m_app->willFinishLaunching(nullptr);

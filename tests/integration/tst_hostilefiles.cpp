@@ -12,8 +12,8 @@
 
 #include "app/AppDelegate.h"
 #include "app/SingleInstance.h"
-#include "itemstore/EKBridge.h"
-#include "itemstore/EKBridgeNotification.h"
+#include "itemstore/StoreBridge.h"
+#include "itemstore/StoreChangeRefresher.h"
 #include "itemstore/JVDB.h"
 #include "testmain/FixtureCopy.h"
 #include "testmain/ProcessState.h"
@@ -195,9 +195,9 @@ private:
     static bool pipelineQuiet()
     {
         QCoreApplication::sendPostedEvents();
-        const calstore::CalendarStore *store = EKBridge::shared().eventStore();
+        const calstore::CalendarStore *store = StoreBridge::shared().eventStore();
         const JVDB::RefreshFlags &refresh = JVDB::shared().refreshFlags();
-        const EKBridgeNotification &notification = EKBridgeNotification::shared();
+        const StoreChangeRefresher &notification = StoreChangeRefresher::shared();
         return !(store && store->changeNoticePending()) && !refresh.isRunning &&
                !refresh.isWaiting && !notification.fetchHasStarted() &&
                !notification.waitingForAnotherShot();
@@ -218,7 +218,7 @@ private slots:
         m_fixture.emplace(QStringLiteral("app/vdir"));
         calstore::CalendarStore::Options options;
         options.root = m_fixture->root();
-        EKBridge::setStoreOptions(options);
+        StoreBridge::setStoreOptions(options);
 
         m_instance = std::make_unique<SingleInstance>();
         QCOMPARE(m_instance->start({}), SingleInstance::Role::Primary);
@@ -230,7 +230,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(JVDB::shared().tasksArray().size() >= 3, 20000);
         m_goodTasks = listedTitles();
         m_goodTasks.sort();
-        connect(&EKBridge::shared(), &EKBridge::eventStoreChanged, this, [this] {
+        connect(&StoreBridge::shared(), &StoreBridge::eventStoreChanged, this, [this] {
             ++m_storeNotices;
             m_cycleBegunSinceNotice = m_cycleEndedSinceNotice = false;
         });

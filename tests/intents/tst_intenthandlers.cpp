@@ -8,7 +8,7 @@
 #include "model/SettingsKeys.h"
 #include "platform/AtomicFile.h"
 #include "platform/calstore/CalendarStore.h"
-#include "storewriter/JVEventKitEdit.h"
+#include "storewriter/StoreWriter.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -291,9 +291,9 @@ private slots:
         GetTaskIntentHandler handler;
         Answers answers;
         handler.handle({{"type", 3}, {"title", "Fresh"}}, answers.completion());
-        SiriCreateTaskRequest fresh;
+        IntentTaskRequest fresh;
         fresh.title = QStringLiteral("Fresh");
-        JVEventKitEdit::shared().addTaskFromIntent(fresh,
+        StoreWriter::shared().addTaskFromIntent(fresh,
                                                    [](bool, const QString &, const QString &) {});
         session.refresh();
         session.advance(1.1);
@@ -681,7 +681,7 @@ private slots:
     void aRetriedCreateNeverWritesTwice()
     {
         ActionSession session(sundayMorning());
-        SiriCreateTaskRequest request;
+        IntentTaskRequest request;
         request.title = QStringLiteral("Once");
         request.uid = QStringLiteral("SAME-UID-1");
         int successes = 0;
@@ -690,8 +690,8 @@ private slots:
             successes += ok ? 1 : 0;
             identifier = id;
         };
-        JVEventKitEdit::shared().addTaskFromIntent(request, finish);
-        JVEventKitEdit::shared().addTaskFromIntent(request, finish);
+        StoreWriter::shared().addTaskFromIntent(request, finish);
+        StoreWriter::shared().addTaskFromIntent(request, finish);
         QCOMPARE(successes, 2);
         QCOMPARE(identifier, QStringLiteral("SAME-UID-1"));
         QCOMPARE(session.fixture().fileCount(QStringLiteral("home/inbox")) +

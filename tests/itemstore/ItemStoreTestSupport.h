@@ -7,8 +7,8 @@
 // the asynchronous steps of a refresh cycle.
 
 #include "itemstore/ContainerFileWriter.h"
-#include "itemstore/EKBridge.h"
-#include "itemstore/EKBridgeNotification.h"
+#include "itemstore/StoreBridge.h"
+#include "itemstore/StoreChangeRefresher.h"
 #include "itemstore/ItemStoreInstances.h"
 #include "itemstore/JVDB.h"
 #include "itemstore/JVData.h"
@@ -102,16 +102,16 @@ private:
 };
 
 // The bridge's fetch state, for tests.
-class EKBridgeTestAccess
+class StoreBridgeTestAccess
 {
 public:
-    explicit EKBridgeTestAccess(EKBridge &bridge = EKBridge::shared())
+    explicit StoreBridgeTestAccess(StoreBridge &bridge = StoreBridge::shared())
         : m_bridge(bridge)
     {}
-    EKBridge::FetchState &fetch() { return m_bridge.m_fetch; }
+    StoreBridge::FetchState &fetch() { return m_bridge.m_fetch; }
 
 private:
-    EKBridge &m_bridge;
+    StoreBridge &m_bridge;
 };
 
 } // namespace jv
@@ -281,7 +281,7 @@ public:
                 record(QStringLiteral("RefreshListsNotification")));
         connect(&store, &JVDB::focusFilterChanged, this,
                 record(QStringLiteral("FocusFilterChangedNotification")));
-        connect(&EKBridge::shared(), &EKBridge::tableRefreshRequested, this,
+        connect(&StoreBridge::shared(), &StoreBridge::tableRefreshRequested, this,
                 record(QStringLiteral("RefreshWithTableRefreshNotification")));
         connect(&store, &JVDB::syncIndicatorChanged, this, [this](bool running) {
             m_entries << (running ? QStringLiteral("SyncIndicatorNotification:true")
@@ -309,14 +309,14 @@ inline void settle()
         JVDB::shared().fileQueue().waitForIdle();
         // Reminder fetches run on the store's own thread, which a loaded machine can keep
         // busy for longer than the quiet rounds below.
-        if (calstore::CalendarStore *store = EKBridge::shared().eventStore())
+        if (calstore::CalendarStore *store = StoreBridge::shared().eventStore())
             store->waitForFetches();
         QThreadPool::globalInstance()->waitForDone(50);
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         // Our own commits reach the store's watcher and end in a change notice and a fetch
         // after a real-time debounce that a loaded machine can stretch past the quiet rounds.
-        const calstore::CalendarStore *store = EKBridge::shared().eventStore();
+        const calstore::CalendarStore *store = StoreBridge::shared().eventStore();
         if (JVDB::shared().refreshFlags().isRunning || (store && store->changeNoticePending())) {
             quietRounds = 0;
             QThread::msleep(2);
@@ -373,22 +373,22 @@ public:
         options.root = root;
         options.trashFolder = root + QStringLiteral("/.trash");
         options.watch = false;
-        EKBridge::setStoreOptions(options);
+        StoreBridge::setStoreOptions(options);
     }
     ~StoreSession()
     {
         settle();
         ItemStoreInstances::reset();
         PerformScheduler::install(nullptr);
-        EKBridge::setStoreOptions({});
+        StoreBridge::setStoreOptions({});
     }
 
     // The store watches the vdir, so another program's changes reach it as they do in life.
     void watchTheVdir()
     {
-        calstore::CalendarStore::Options options = EKBridge::storeOptions();
+        calstore::CalendarStore::Options options = StoreBridge::storeOptions();
         options.watch = true;
-        EKBridge::setStoreOptions(options);
+        StoreBridge::setStoreOptions(options);
     }
     void launch()
     {

@@ -2,7 +2,7 @@
 
 #include "ItemStoreTestSupport.h"
 
-#include "itemstore/EKBridge.h"
+#include "itemstore/StoreBridge.h"
 #include "itemstore/JVDB.h"
 
 using namespace jv;
@@ -166,7 +166,7 @@ private slots:
         NotificationLog log;
         // The check alone: a full cycle empties the per-list cache anyway.
         store.resetEventStore();
-        QVERIFY(EKBridge::shared().validateConnection());
+        QVERIFY(StoreBridge::shared().validateConnection());
 
         QCOMPARE(identifierOf(inboxCalendar), inbox);
         QCOMPARE(store.calendarMaps().calendarIdentifiers.size(), identifiersBefore.size());

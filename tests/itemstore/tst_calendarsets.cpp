@@ -2,7 +2,7 @@
 
 #include "ItemStoreTestSupport.h"
 
-#include "itemstore/EKBridge.h"
+#include "itemstore/StoreBridge.h"
 #include "itemstore/JVDB.h"
 
 using namespace jv;
@@ -194,7 +194,7 @@ private slots:
     void withoutAConnection()
     {
         JVDB &store = JVDB::shared();
-        QVERIFY(!EKBridge::shared().eventStore());
+        QVERIFY(!StoreBridge::shared().eventStore());
         QCOMPARE(store.getAllRemindersLists(), std::nullopt);
         QCOMPARE(store.selectedEventCalendars(), std::nullopt);
         QVERIFY(!store.hasSelectedEventCalendars());
@@ -225,7 +225,7 @@ private slots:
         FixtureVdir vdir(QStringLiteral("check"));
         StoreSession session(rootExists ? vdir.root() : vdir.path(QStringLiteral("missing")),
                              localTime(2026, 3, 15, 10, 30));
-        EKBridge &bridge = EKBridge::shared();
+        StoreBridge &bridge = StoreBridge::shared();
         QCOMPARE(bridge.authorizationStatus(calstore::EntityType::Reminder),
                  rootExists ? calstore::AuthorizationStatus::Authorized
                             : calstore::AuthorizationStatus::NotDetermined);

@@ -3,7 +3,7 @@
 #include "ItemStoreTestSupport.h"
 
 #include "itemstore/AppLifecycleServices.h"
-#include "itemstore/EKBridgeNotification.h"
+#include "itemstore/StoreChangeRefresher.h"
 
 using namespace jv;
 using namespace jv::test;
@@ -81,7 +81,7 @@ private slots:
         FixtureVdir vdir(QStringLiteral("golden"));
         StoreSession session(vdir.root(), localTime(2026, 3, 15, 10, 30));
         session.launch();
-        EKBridgeNotification &changes = EKBridgeNotification::shared();
+        StoreChangeRefresher &changes = StoreChangeRefresher::shared();
         changes.setSleeping(sleeping);
 
         QList<double> started;
@@ -117,16 +117,16 @@ private slots:
         session.launch();
         JVDB::shared().setup();
         session.refresh();
-        QVERIFY(EKBridgeNotification::shared().isObserving());
+        QVERIFY(StoreChangeRefresher::shared().isObserving());
         NotificationLog log;
-        emit EKBridge::shared().eventStore()->changed();
+        emit StoreBridge::shared().eventStore()->changed();
         settle();
         QCOMPARE(log.fetchesStarted(), 1);
         session.advance(1.0);
         QCOMPARE(log.fetchesStarted(), 1);
 
-        EKBridgeNotification::shared().stopObserving();
-        emit EKBridge::shared().eventStore()->changed();
+        StoreChangeRefresher::shared().stopObserving();
+        emit StoreBridge::shared().eventStore()->changed();
         settle();
         session.advance(1.0);
         QCOMPARE(log.fetchesStarted(), 1);

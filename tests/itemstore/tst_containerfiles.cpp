@@ -343,7 +343,7 @@ private slots:
         QVERIFY(store.refreshFlags().needFileSave);
         QCOMPARE(log.entries(),
                  (QStringList{"FetchFinishedNotification", "RefreshListsNotification"}));
-        QVERIFY(EKBridge::shared().tasksUpdated() && EKBridge::shared().eventsUpdated());
+        QVERIFY(StoreBridge::shared().tasksUpdated() && StoreBridge::shared().eventsUpdated());
     }
 
     void loadedFilesGiveTasksEventsAndCounts()
@@ -622,7 +622,7 @@ private slots:
         QCOMPARE(store.saveFiles(), changed);
     }
 
-    void theCloudTriggerFiresOnlyAfterALocalEdit()
+    void theSyncTriggerFiresOnlyAfterALocalEdit()
     {
         JVDB store;
         JVDBTestAccess(store).refresh().needFileSave = true;

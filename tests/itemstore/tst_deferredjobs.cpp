@@ -3,7 +3,7 @@
 #include "ItemStoreTestSupport.h"
 
 #include "itemstore/AppLifecycleServices.h"
-#include "itemstore/EKBridge.h"
+#include "itemstore/StoreBridge.h"
 #include "itemstore/JVDB.h"
 
 #include <QRegularExpression>
@@ -127,13 +127,13 @@ private slots:
         session.launch();
         session.refresh();
         session.advance(1.0);
-        EKBridgeTestAccess().fetch().eventsUpdated = false;
+        StoreBridgeTestAccess().fetch().eventsUpdated = false;
         NotificationLog log;
         const int upcoming = m_computations->upcomingChecks;
         JVDB::shared().finalizeOtherJobsAction();
         settle();
         QCOMPARE(log.fetchesStarted(), 1);
-        QVERIFY(EKBridge::shared().eventsUpdated());
+        QVERIFY(StoreBridge::shared().eventsUpdated());
         QCOMPARE(m_application->badges, 0);
         session.advance(5.0);
         QCOMPARE(m_application->badges, 1);

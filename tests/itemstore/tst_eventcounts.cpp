@@ -70,9 +70,9 @@ class TestEventCounts : public QObject
         m_vdir = std::make_unique<FixtureVdir>(QStringLiteral("eventsonly"));
         writeEvents(*m_vdir);
         m_session = std::make_unique<StoreSession>(m_vdir->root(), now);
-        calstore::CalendarStore::Options options = EKBridge::storeOptions();
+        calstore::CalendarStore::Options options = StoreBridge::storeOptions();
         options.currentUserAddresses = {QStringLiteral("me@example.org")};
-        EKBridge::setStoreOptions(options);
+        StoreBridge::setStoreOptions(options);
         m_session->launch();
         m_session->refresh();
     }
@@ -149,7 +149,7 @@ private slots:
     {
         FixtureVdir vdir(QStringLiteral("eventsonly"));
         StoreSession session(vdir.root(), localTime(2026, 3, 16, 8, 0));
-        QVERIFY(!EKBridge::shared().eventStore());
+        QVERIFY(!StoreBridge::shared().eventStore());
         QCOMPARE(count(localTime(2026, 3, 16), true, true), std::nullopt);
         QVERIFY(JVDB::shared().eventsCountCache().isEmpty());
     }

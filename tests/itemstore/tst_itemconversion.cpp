@@ -184,9 +184,9 @@ private slots:
                       QStringList{QStringLiteral("event-hidden")});
         user.setValue(SettingsKey::readRemindersTags, true);
         StoreSession session(vdir.root(), localTime(2026, 3, 15, 10, 30));
-        calstore::CalendarStore::Options options = EKBridge::storeOptions();
+        calstore::CalendarStore::Options options = StoreBridge::storeOptions();
         options.currentUserAddresses = {QStringLiteral("me@example.org")};
-        EKBridge::setStoreOptions(options);
+        StoreBridge::setStoreOptions(options);
         session.launch();
         session.refresh();
 

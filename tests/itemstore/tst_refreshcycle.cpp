@@ -3,7 +3,7 @@
 #include "ItemStoreTestSupport.h"
 
 #include "itemstore/ContainerFiles.h"
-#include "itemstore/EKBridge.h"
+#include "itemstore/StoreBridge.h"
 #include "itemstore/JVDB.h"
 #include "platform/Paths.h"
 

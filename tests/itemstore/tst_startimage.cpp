@@ -549,7 +549,7 @@ private slots:
         Shown normal;
         {
             StoreSession session(vdir.root(), kNow);
-            EKBridge::shared().requestRemindersAccess([](bool, const QString &) {});
+            StoreBridge::shared().requestRemindersAccess([](bool, const QString &) {});
             session.launch();
             QCOMPARE(JVDB::shared().tasksArray().size(), 0);
             session.refresh();
@@ -562,7 +562,7 @@ private slots:
         StoreSession session(vdir.root(), kNow);
         JVDB &store = JVDB::shared();
         store.useStartImage(true);
-        EKBridge::shared().requestRemindersAccess([](bool, const QString &) {});
+        StoreBridge::shared().requestRemindersAccess([](bool, const QString &) {});
         NotificationLog log;
         int confirmed = 0;
         connect(&store, &JVDB::publishedTasksConfirmed, this, [&confirmed] { ++confirmed; });
@@ -625,7 +625,7 @@ private slots:
         StoreSession session(vdir.root(), kNow);
         JVDB &store = JVDB::shared();
         store.useStartImage(true);
-        EKBridge::shared().requestRemindersAccess([](bool, const QString &) {});
+        StoreBridge::shared().requestRemindersAccess([](bool, const QString &) {});
         QStringList firstShown;
         bool first = true;
         connect(&store, &JVDB::tasksPublished, this, [&] {
@@ -657,7 +657,7 @@ private slots:
         StoreSession session(vdir.root(), kNow);
         JVDB &store = JVDB::shared();
         store.useStartImage(true);
-        EKBridge::shared().requestRemindersAccess([](bool, const QString &) {});
+        StoreBridge::shared().requestRemindersAccess([](bool, const QString &) {});
         NotificationLog log;
         LogCapture capture;
         session.launch();

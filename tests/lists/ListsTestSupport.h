@@ -31,7 +31,7 @@ public:
 
     FixtureCopy &vdir() { return m_vdir; }
     StoreSession &session() { return m_session; }
-    calstore::CalendarStore &store() { return *EKBridge::shared().eventStore(); }
+    calstore::CalendarStore &store() { return *StoreBridge::shared().eventStore(); }
 
     // Runs queued main-thread work and the virtual performs due within `seconds`.
     void advance(double seconds = 1.0)

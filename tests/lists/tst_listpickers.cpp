@@ -2,10 +2,10 @@
 
 // The small pickers of the list editors offscreen: icons, undated-task views and presets.
 
-#include "lists/AddListSetUndatedTasksViewController.h"
+#include "lists/AddListSetUndatedTasksDialog.h"
 #include "lists/SegmentedControl.h"
-#include "lists/SelectIconViewController.h"
-#include "lists/SelectRecommendationViewController.h"
+#include "lists/SelectIconDialog.h"
+#include "lists/SelectRecommendationDialog.h"
 #include "model/JVUser.h"
 #include "testmain/ProcessState.h"
 #include "testmain/TestMain.h"
@@ -46,11 +46,11 @@ private slots:
     {
         QFETCH(int, position);
         QFETCH(int, icon);
-        SelectIconViewController picker(QColor(230, 103, 89));
+        SelectIconDialog picker(QColor(230, 103, 89));
         QCOMPARE(picker.iconCount(), 301);
         int reported = -1;
-        connect(&picker, &SelectIconViewController::finished, this,
-                [&](SelectIconViewController *p) { reported = p->selectedIcon(); });
+        connect(&picker, &SelectIconDialog::finished, this,
+                [&](SelectIconDialog *p) { reported = p->selectedIcon(); });
         picker.chooseItemAt(position);
         QCOMPARE(reported, icon);
         QCOMPARE(picker.result(), int(QDialog::Accepted));
@@ -59,12 +59,12 @@ private slots:
     // "Done" without a click reports icon 1; without a colour the grid is empty.
     void iconDoneAndNoColour()
     {
-        SelectIconViewController picker(std::nullopt);
+        SelectIconDialog picker(std::nullopt);
         QCOMPARE(picker.iconCount(), 0);
         picker.chooseItemAt(3);
         QCOMPARE(picker.result(), 0);
         QCOMPARE(picker.selectedIcon(), 1);
-        SelectIconViewController plain(QColor(Qt::blue), false);
+        SelectIconDialog plain(QColor(Qt::blue), false);
         QCOMPARE(plain.iconCount(), 74);
     }
 
@@ -82,7 +82,7 @@ private slots:
     {
         QFETCH(HiddenViews, opened);
         QFETCH(QList<bool>, segments);
-        AddListSetUndatedTasksViewController sheet(opened);
+        AddListSetUndatedTasksDialog sheet(opened);
         for (int i = 0; i < 3; ++i)
             QCOMPARE(sheet.segmentedControl()->isSelected(i), segments.at(i));
         // "Done" at once: nothing selected means hidden everywhere.
@@ -99,12 +99,12 @@ private slots:
     // "Done" with no row stays open; a double click on row 3 chooses preset 3.
     void presets()
     {
-        SelectRecommendationViewController picker;
+        SelectRecommendationDialog picker;
         picker.show();
         QCOMPARE(picker.tableView()->model()->rowCount(), 15);
         int chosen = -1;
-        connect(&picker, &SelectRecommendationViewController::finished, this,
-                [&](SelectRecommendationViewController *p) {
+        connect(&picker, &SelectRecommendationDialog::finished, this,
+                [&](SelectRecommendationDialog *p) {
                     chosen = p->selectedRecommendationIndex();
                 });
         picker.doneButtonAction();

@@ -5,9 +5,9 @@
 // the list as it was and alerts, and completed tasks go only after a confirmation.
 
 #include "ListsTestSupport.h"
-#include "storewriter/tst_eventkitedit_support.h"
+#include "storewriter/tst_storewriter_support.h"
 
-#include "lists/AddRemindersListMacViewController.h"
+#include "lists/AddListDialog.h"
 #include "lists/ListEditorOptions.h"
 #include "itemstore/ViewState.h"
 
@@ -71,7 +71,7 @@ private slots:
     {
         ListsSession session;
         AlertLog alerts;
-        AddRemindersListMacViewController sheet(m_viewState);
+        AddListDialog sheet(m_viewState);
         sheet.show();
         sheet.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&sheet));
@@ -84,7 +84,7 @@ private slots:
     {
         ListsSession session;
         AlertLog alerts;
-        AddRemindersListMacViewController sheet(m_viewState);
+        AddListDialog sheet(m_viewState);
         QVERIFY(!sheet.deleteCompletedButton()->isVisibleTo(&sheet));
         QCOMPARE(sheet.doneButton()->text(), QStringLiteral("Add"));
         // One account, the account of the list for new tasks: no account row.
@@ -130,7 +130,7 @@ private slots:
     {
         ListsSession session;
         const QString hostile = QStringLiteral("../../escape");
-        AddRemindersListMacViewController sheet(m_viewState);
+        AddListDialog sheet(m_viewState);
         sheet.titleTextField()->setText(hostile);
         sheet.doneButtonAction();
         session.advance();
@@ -150,7 +150,7 @@ private slots:
         const QString folder = session.vdir().path("personal/inbox");
         const QMap<QString, QByteArray> tasks = icsFiles(folder);
 
-        AddRemindersListMacViewController sheet(m_viewState, *inbox);
+        AddListDialog sheet(m_viewState, *inbox);
         QCOMPARE(sheet.titleTextField()->text(), QStringLiteral("Inbox"));
         QCOMPARE(sheet.options()->wellColor(), QColor(0x1e, 0x88, 0xe5));
         QVERIFY(sheet.deleteCompletedButton()->isVisibleTo(&sheet));
@@ -181,7 +181,7 @@ private slots:
         ReadOnlyFolder readOnly(folder);
         if (!readOnly.isReadOnly())
             QSKIP("this file system cannot make a folder read-only");
-        AddRemindersListMacViewController sheet(m_viewState, *errands);
+        AddListDialog sheet(m_viewState, *errands);
         sheet.titleTextField()->setText("Chores");
         sheet.options()->setWellColor(Qt::black);
         sheet.doneButtonAction();
@@ -197,7 +197,7 @@ private slots:
     {
         ListsSession session;
         const QList<List> before = JVDB::shared().listsArray();
-        AddRemindersListMacViewController sheet(m_viewState);
+        AddListDialog sheet(m_viewState);
         sheet.titleTextField()->clear();
         sheet.doneButtonAction();
         session.advance();
@@ -214,7 +214,7 @@ private slots:
         QVERIFY(errands);
         const QString done = session.vdir().path("personal/errands/lists-done.ics");
         {
-            AddRemindersListMacViewController sheet(m_viewState, *errands);
+            AddListDialog sheet(m_viewState, *errands);
             sheet.show();
             sheet.deleteCompletedButtonAction();
             QMessageBox *ask = openAlert(&sheet);
@@ -244,7 +244,7 @@ private slots:
     {
         ListsSession session;
         JVUser::shared().setValue(SettingsKey::v3DeleteNoPopUp, true);
-        AddRemindersListMacViewController sheet(m_viewState, *listTitled("Errands"));
+        AddListDialog sheet(m_viewState, *listTitled("Errands"));
         sheet.show();
         sheet.deleteCompletedButtonAction();
         QVERIFY(!openAlert(&sheet));
@@ -257,7 +257,7 @@ private slots:
     void noAccountForANewList()
     {
         ListsSession session(QStringLiteral("lists/empty"), QStringLiteral("calendars"));
-        AddRemindersListMacViewController sheet(m_viewState);
+        AddListDialog sheet(m_viewState);
         sheet.show();
         QTRY_VERIFY(sheet.sourcesAlert() && sheet.sourcesAlert()->isVisible());
         QVERIFY(sheet.sourcesAlert()->informativeText().startsWith(

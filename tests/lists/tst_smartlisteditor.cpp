@@ -7,11 +7,11 @@
 #include "ListsTestSupport.h"
 
 #include "actions/JVAction.h"
-#include "lists/AddSmartListViewController.h"
+#include "lists/AddSmartListDialog.h"
 #include "lists/ListEditorOptions.h"
 #include "lists/SegmentedControl.h"
-#include "lists/SelectListsViewController.h"
-#include "lists/SelectTypeViewController.h"
+#include "lists/SelectListsDialog.h"
+#include "lists/SelectTypeDialog.h"
 #include "lists/SmartListPresets.h"
 #include "itemstore/ViewState.h"
 #include "platform/UndoManager.h"
@@ -42,12 +42,12 @@ private slots:
         const QList<List> before = JVDB::shared().listsArray();
         const qsizetype listsFolder = *indexOfTitle(before, QStringLiteral("Lists"));
 
-        AddSmartListViewController sheet(m_viewState);
+        AddSmartListDialog sheet(m_viewState);
         QVERIFY(sheet.recommendationButton()->isVisibleTo(&sheet));
         sheet.applyPreset(4);
         QCOMPARE(sheet.titleTextField()->text(), QStringLiteral("Today + Tomorrow"));
         QString saved;
-        connect(&sheet, &AddSmartListViewController::listSaved, this,
+        connect(&sheet, &AddSmartListDialog::listSaved, this,
                 [&](const QString &identifier) { saved = identifier; });
         QTest::mouseClick(sheet.doneButton(), Qt::LeftButton);
         QCOMPARE(sheet.result(), int(QDialog::Accepted));
@@ -88,7 +88,7 @@ private slots:
         QList<List> lists = JVDB::shared().listsArray();
         lists.removeFirst(); // the "Smart Lists" folder
         JVDB::shared().setListsArray(lists);
-        AddSmartListViewController sheet(m_viewState);
+        AddSmartListDialog sheet(m_viewState);
         sheet.titleTextField()->setText("Errands soon");
         sheet.doneButtonAction();
         QCOMPARE(JVDB::shared().listsArray().constLast().title.value_or(QString()),
@@ -99,7 +99,7 @@ private slots:
     {
         ListsSession session;
         const QList<List> before = JVDB::shared().listsArray();
-        AddSmartListViewController sheet(m_viewState);
+        AddSmartListDialog sheet(m_viewState);
         sheet.applyPreset(0);
         sheet.titleTextField()->clear();
         sheet.doneButtonAction();
@@ -124,7 +124,7 @@ private slots:
         const auto observer = NotificationCenter::defaultCenter().addObserver(
             "RefreshItemsNotification", nullptr, [&](const Notification &) { items << "items"; });
 
-        AddSmartListViewController sheet(m_viewState, original);
+        AddSmartListDialog sheet(m_viewState, original);
         QVERIFY(!sheet.recommendationButton()->isVisibleTo(&sheet));
         QCOMPARE(sheet.titleTextField()->text(), QStringLiteral("Overdue"));
         QCOMPARE(sheet.doneButton()->text(), QStringLiteral("Done"));
@@ -158,7 +158,7 @@ private slots:
                                  .isOr = true});
         lists.append(older);
         JVDB::shared().setListsArray(lists);
-        AddSmartListViewController sheet(m_viewState, older);
+        AddSmartListDialog sheet(m_viewState, older);
         QCOMPARE(sheet.filterTableView()->model()->rowCount(), 2);
         sheet.doneButtonAction();
         const List saved = JVDB::shared().listsArray().constLast();
@@ -173,13 +173,13 @@ private slots:
     void rulesAreAddedAndRemoved()
     {
         ListsSession session;
-        AddSmartListViewController sheet(m_viewState);
+        AddSmartListDialog sheet(m_viewState);
         sheet.show();
         sheet.applyPreset(4); // two rules
         QAbstractItemModel *rows = sheet.filterTableView()->model();
         QCOMPARE(rows->index(1, 0).data(Qt::UserRole + 2).toString(), QStringLiteral("OR (1)"));
 
-        SelectTypeViewController *editor = sheet.openRuleEditor(-1);
+        SelectTypeDialog *editor = sheet.openRuleEditor(-1);
         QVERIFY(editor);
         QCOMPARE(editor->currentFilter().value("order").toLongLong(), 2);
         QVERIFY(editor->orderView()->isVisibleTo(editor));
@@ -223,9 +223,9 @@ private slots:
     void listsPickerFollowsTheStore()
     {
         ListsSession session;
-        const QList<calstore::Calendar> rows = SelectListsViewController::offeredLists();
+        const QList<calstore::Calendar> rows = SelectListsDialog::offeredLists();
         QCOMPARE(rows.size(), 2);
-        SelectListsViewController picker({rows.at(1).calendarIdentifier, "gone"}, true);
+        SelectListsDialog picker({rows.at(1).calendarIdentifier, "gone"}, true);
         picker.show();
         QTRY_COMPARE(picker.tickedIdentifiers(), QStringList{rows.at(1).calendarIdentifier});
         QListView *table = picker.tableView();
@@ -248,14 +248,14 @@ private slots:
     void listsChoice()
     {
         ListsSession session;
-        AddSmartListViewController sheet(m_viewState);
+        AddSmartListDialog sheet(m_viewState);
         sheet.show();
         sheet.listsPopUpButtonAction(1);
         QVERIFY(sheet.currentExcludeLists());
         QVERIFY(sheet.currentReminderLists().isEmpty());
         sheet.listsPopUpButton()->setCurrentIndex(2);
         sheet.listsPopUpButtonAction(2);
-        auto *picker = openSheet<SelectListsViewController>(&sheet);
+        auto *picker = openSheet<SelectListsDialog>(&sheet);
         QVERIFY(picker);
         picker->cancelButtonAction();
         QCOMPARE(sheet.listsPopUpButton()->currentIndex(), 1);

@@ -4,7 +4,7 @@
 
 #include "model/JVUser.h"
 #include "model/SettingsKeys.h"
-#include "pages/MacSelectTemplateViewController.h"
+#include "pages/SelectTemplateDialog.h"
 #include "pages/TodaySettingsSheet.h"
 
 #include <QLabel>
@@ -47,7 +47,7 @@ private slots:
     void equalTitlesAreBothChosen()
     {
         TodaySettingsSheet settings;
-        MacSelectTemplateViewController *picker = settings.openTemplatePicker();
+        SelectTemplateDialog *picker = settings.openTemplatePicker();
         QCOMPARE(picker->selectedIndexes(), (QList<int>{0, 2}));
         QTRY_VERIFY(picker->tableView()->item(2)->isSelected());
         QVERIFY(picker->tableView()->item(0)->isSelected());
@@ -70,7 +70,7 @@ private slots:
 
     void deselectingEverythingStoresAnEmptyList()
     {
-        MacSelectTemplateViewController picker;
+        SelectTemplateDialog picker;
         picker.selectSelectedItems();
         picker.tableView()->clearSelection();
         picker.doneButton()->click();
@@ -79,7 +79,7 @@ private slots:
 
     void cancelKeepsTheChoice()
     {
-        MacSelectTemplateViewController picker;
+        SelectTemplateDialog picker;
         picker.selectSelectedItems();
         picker.tableView()->item(1)->setSelected(true);
         picker.cancelButton()->click();

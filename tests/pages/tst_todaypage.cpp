@@ -163,7 +163,7 @@ private slots:
         clearStoredSettings();
         JVUser::shared().registerDefaults();
         JVAction::reset();
-        JVMac::shared().reset();
+        PaneState::shared().reset();
         JVData::shared().loadTodayData();
         setShared(SettingsKey::templates, QVariantList());
         QVERIFY(!JVDB::shared().hasPublishedTasks());

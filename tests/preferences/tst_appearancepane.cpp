@@ -13,10 +13,10 @@
 #include "platform/WidgetReloadStamp.h"
 #include "preferences/PrefAppServices.h"
 #include "preferences/PrefAppearanceSheets.h"
-#include "preferences/PrefAppearanceViewController.h"
+#include "preferences/PrefAppearancePane.h"
 #include "preferences/PrefForm.h"
 #include "preferences/PrefReorder.h"
-#include "preferences/PrefTaskDisplayViewController.h"
+#include "preferences/PrefTaskDisplayDialog.h"
 
 #include "testmain/TestMain.h"
 
@@ -122,7 +122,7 @@ private slots:
         PreferencesFixture::setAutoSync(true);
         // A size no item stands for shows none; any choice rewrites all three.
         JVUser::shared().setValue(SettingsKey::v3TitleFontSizeMac, qint64(14));
-        PrefAppearanceViewController pane(m_data.viewState());
+        PrefAppearancePane pane(m_data.viewState());
         QComboBox *font = popUp(pane.form(), "fontSizeButton");
         QCOMPARE(font->currentIndex(), -1);
         QFile::remove(WidgetReloadStamp::path());
@@ -141,7 +141,7 @@ private slots:
     {
         AppearanceFixture fixture;
         PreferencesFixture::setAutoSync(true);
-        PrefAppearanceViewController pane(m_data.viewState());
+        PrefAppearancePane pane(m_data.viewState());
         QComboBox *theme = popUp(pane.form(), "themeButton");
         QCOMPARE(theme->currentIndex(), 3);
         choose(theme, 1);
@@ -154,7 +154,7 @@ private slots:
     {
         AppearanceFixture fixture;
         PreferencesFixture::setAutoSync(true);
-        PrefAppearanceViewController pane(m_data.viewState());
+        PrefAppearancePane pane(m_data.viewState());
         QWidget *completed = pane.form()->control(QStringLiteral("listsShowCompletedCountButton"));
         auto *count =
             qobject_cast<QCheckBox *>(pane.form()->control(QStringLiteral("listsShowCountButton")));
@@ -176,7 +176,7 @@ private slots:
     {
         AppearanceFixture fixture;
         PreferencesFixture::setAutoSync(true);
-        PrefAppearanceViewController pane(m_data.viewState());
+        PrefAppearancePane pane(m_data.viewState());
         qobject_cast<QCheckBox *>(pane.form()->control(QStringLiteral("compactModeButton")))
             ->click();
         QVERIFY(Defaults::standard().boolForKey(QStringLiteral("isCompactMode")));
@@ -221,14 +221,14 @@ private slots:
     {
         AppearanceFixture fixture;
         PreferencesFixture::setAutoSync(true);
-        PrefBottomBarViewController sheet;
+        PrefBottomBarDialog sheet;
         for (int i = 0; i < 6; ++i)
             QVERIFY(sheet.check(i)->isChecked());
         sheet.doneButtonAction();
         QVERIFY(fixture.storedKeys().isEmpty() || !fixture.storedKeys().contains("bottomBarLists"));
         QVERIFY(fixture.app->calls.isEmpty());
         // Only the list name: this device's key, a rebuild and the upload.
-        PrefBottomBarViewController again;
+        PrefBottomBarDialog again;
         again.listInfoCheck()->setChecked(false);
         again.doneButtonAction();
         QVERIFY(Defaults::standard().boolForKey(QStringLiteral("hideListNameBottomBar")));
@@ -242,7 +242,7 @@ private slots:
     void dockIconsKeepTheirPositions()
     {
         AppearanceFixture fixture;
-        PrefDockIconViewController sheet;
+        PrefDockIconDialog sheet;
         QCOMPARE(sheet.collectionView()->count(), 24);
         QCOMPARE(sheet.currentIcon(), 0);
         for (int position = 1; position <= 23; ++position)
@@ -265,7 +265,7 @@ private slots:
         AppearanceFixture fixture;
         PreferencesFixture::setAutoSync(true);
         // The second registered option, "Relative".
-        PrefTaskDisplayViewController editor(3);
+        PrefTaskDisplayDialog editor(3);
         QCOMPARE(editor.nameTextField()->text(), QStringLiteral("Relative"));
         QCOMPARE(editor.popUp(QStringLiteral("duration"))->count(), 3);
         choose(editor.popUp(QStringLiteral("dateFormat")), 0);
@@ -287,7 +287,7 @@ private slots:
     {
         AppearanceFixture fixture;
         {
-            PrefTaskDisplayViewController editor(0);
+            PrefTaskDisplayDialog editor(0);
             QCheckBox *attachments = editor.checkBox(QStringLiteral("attachment"));
             QVERIFY(attachments->isChecked());
             attachments->click();
@@ -297,7 +297,7 @@ private slots:
         QCOMPARE(stored.value(QStringLiteral("attachment")).toLongLong(), 10);
         QVERIFY(!stored.contains(QStringLiteral("name")));
         {
-            PrefTaskDisplayViewController editor(0);
+            PrefTaskDisplayDialog editor(0);
             QCheckBox *attachments = editor.checkBox(QStringLiteral("attachment"));
             QVERIFY(!attachments->isChecked());
             attachments->click();
@@ -316,7 +316,7 @@ private slots:
         board.insert(QStringLiteral("subtasks"), true);
         board.insert(QStringLiteral("futureSwitch"), qint64(4));
         JVUser::shared().setValue(SettingsKey::v3AppearanceBoard, board);
-        PrefTaskDisplayViewController editor(1);
+        PrefTaskDisplayDialog editor(1);
         QCOMPARE(editor.popUp(QStringLiteral("title"))->currentIndex(), 1);
         editor.doneButtonAction();
         const QVariantMap stored =
@@ -327,7 +327,7 @@ private slots:
         QCOMPARE(stored.value(QStringLiteral("futureSwitch")).toLongLong(), 4);
         // Cancel writes nothing.
         const QVariant before = PreferencesFixture::storedValue(SettingsKey::v3Appearance);
-        PrefTaskDisplayViewController cancelled(0);
+        PrefTaskDisplayDialog cancelled(0);
         choose(cancelled.popUp(QStringLiteral("title")), 0);
         cancelled.reject();
         QCOMPARE(PreferencesFixture::storedValue(SettingsKey::v3Appearance), before);
@@ -336,7 +336,7 @@ private slots:
     void presetsAddEditAndDelete()
     {
         AppearanceFixture fixture;
-        PrefTaskDisplayHeaderViewController presets(m_data.viewState());
+        PrefTaskDisplayHeaderDialog presets(m_data.viewState());
         QCOMPARE(presets.tableView()->count(), 4);
         QCOMPARE(presets.tableView()->item(1)->text(), QStringLiteral("Default - Board"));
         QCOMPARE(presets.tableView()->item(2)->text(), QStringLiteral("Simple"));
@@ -369,7 +369,7 @@ private slots:
         AppearanceFixture fixture;
         PreferencesFixture::setAutoSync(true);
         JVUser::shared().setValue(SettingsKey::quickActionRows, qint64(9));
-        PrefTaskDetailViewController sheet;
+        PrefTaskDetailDialog sheet;
         QCOMPARE(sheet.currentOrder(), (QList<int>{0, 2, 1, 3}));
         QCOMPARE(sheet.tableView()->item(1)->text(), QStringLiteral("Quick Actions"));
         QCOMPARE(sheet.quickActionRowButton()->currentText(), QStringLiteral("3"));
@@ -391,7 +391,7 @@ private slots:
     void theSheetsOpenFromThePane()
     {
         AppearanceFixture fixture;
-        PrefAppearanceViewController pane(m_data.viewState());
+        PrefAppearancePane pane(m_data.viewState());
         for (const char *name :
              {"taskDisplayButton", "taskDetailButton", "dockIconButton", "bottomBarButton"}) {
             pane.findChild<QPushButton *>(QLatin1String(name))->click();

@@ -7,7 +7,7 @@
 
 #include "PreferencesTestSupport.h"
 #include "itemstore/JVData.h"
-#include "storewriter/tst_eventkitedit_support.h"
+#include "storewriter/tst_storewriter_support.h"
 
 #include "lists/ListEditorOptions.h"
 #include "model/ColorUtils.h"
@@ -15,13 +15,13 @@
 #include "model/SettingsLookups.h"
 #include "platform/Defaults.h"
 #include "platform/Paths.h"
-#include "preferences/PrefAdvancedViewController.h"
+#include "preferences/PrefAdvancedPane.h"
 #include "preferences/PrefAppServices.h"
 #include "preferences/PrefForm.h"
-#include "preferences/PrefListsViewController.h"
+#include "preferences/PrefListsPane.h"
 #include "preferences/PrefReorder.h"
-#include "preferences/PrefTabViewController.h"
-#include "preferences/PrefTimeZoneViewController.h"
+#include "preferences/PrefTabs.h"
+#include "preferences/PrefTimeZoneDialog.h"
 
 #include "testmain/TestMain.h"
 
@@ -67,7 +67,7 @@ public:
     QStringList calls;
 };
 
-int rowOf(const PrefListsViewController &pane, const QString &title)
+int rowOf(const PrefListsPane &pane, const QString &title)
 {
     for (int row = 0; row < pane.tableView()->count(); ++row) {
         if (pane.tableView()->item(row)->text().startsWith(title))
@@ -153,7 +153,7 @@ private slots:
     {
         PreferencesFixture fixture;
         WriterSession session(QStringLiteral("basic"), sundayMorning());
-        PrefListsViewController pane;
+        PrefListsPane pane;
         QCOMPARE(pane.tableView()->count(), 3);
         const int inbox = rowOf(pane, QStringLiteral("Inbox"));
         const int work = rowOf(pane, QStringLiteral("Work"));
@@ -188,9 +188,9 @@ private slots:
         // A list hidden on another computer: its id has no calendar here.
         JVDB::shared().setExcludedLists({QStringLiteral("L-other-computer")});
         JVDB::shared().saveLists();
-        PrefTabViewController window(m_data);
+        PrefTabs window(m_data);
         window.selectTab(QStringLiteral("Lists"));
-        auto *pane = qobject_cast<PrefListsViewController *>(window.pane(QStringLiteral("Lists")));
+        auto *pane = qobject_cast<PrefListsPane *>(window.pane(QStringLiteral("Lists")));
         QVERIFY(pane);
         pane->tableView()->item(rowOf(*pane, QStringLiteral("Work")))->setCheckState(Qt::Unchecked);
         session.advance(1.0);
@@ -234,12 +234,12 @@ private slots:
         JVDB &store = JVDB::shared();
         const QStringList before = store.refreshListOrder();
         {
-            PrefEditListOrderViewController sheet;
+            PrefEditListOrderDialog sheet;
             QCOMPARE(sheet.listsArray().size(), 3);
             sheet.doneButtonAction();
             QCOMPARE(store.listOrder(), before);
         }
-        PrefEditListOrderViewController sheet;
+        PrefEditListOrderDialog sheet;
         sheet.tableView()->dropRows({2}, 0);
         const QString moved = sheet.listsArray().first().calendarIdentifier;
         sheet.doneButtonAction();
@@ -268,7 +268,7 @@ private slots:
         QFETCH(QDate, today);
         QFETCH(int, option);
         QFETCH(QDate, cutOff);
-        QCOMPARE(JVEventKitEdit::completedTasksCutOff(option, today.startOfDay()),
+        QCOMPARE(StoreWriter::completedTasksCutOff(option, today.startOfDay()),
                  std::optional<QDateTime>(cutOff.startOfDay()));
     }
 
@@ -281,7 +281,7 @@ private slots:
         QCOMPARE(completedBefore, (QStringList{"Filed invoices", "Old errand", "Recent errand",
                                                "Renewed passport"}));
         const QMap<QString, QByteArray> inboxBefore = icsFiles(session.vdir().path("home/inbox"));
-        PrefAdvancedViewController pane;
+        PrefAdvancedPane pane;
         pane.button(QStringLiteral("deleteCompletedOptionButton"))->click();
         QMessageBox *question = pane.question();
         QVERIFY(question);
@@ -317,14 +317,14 @@ private slots:
         QPalette dark(QColor(54, 54, 54), QColor(42, 42, 42));
         dark.setColor(QPalette::Base, QColor(30, 30, 30));
         dark.setColor(QPalette::PlaceholderText, QColor(110, 110, 110));
-        std::optional<PrefAdvancedViewController> open;
+        std::optional<PrefAdvancedPane> open;
         if (openBeforeTheSwitch)
             open.emplace();
         QApplication::setPalette(dark);
         {
             if (!open)
                 open.emplace();
-            PrefAdvancedViewController &pane = *open;
+            PrefAdvancedPane &pane = *open;
             for (const char *name : {"moveURLButton", "deleteAllCompletedButton"}) {
                 const QPalette shown = pane.button(QLatin1String(name))->palette();
                 QVERIFY(contrastRatio(shown.color(QPalette::ButtonText),
@@ -356,7 +356,7 @@ private slots:
         PreferencesFixture fixture;
         WriterSession session(QStringLiteral("basic"), sundayMorning());
         const QMap<QString, QByteArray> work = icsFiles(session.vdir().path("home/work"));
-        PrefAdvancedViewController pane;
+        PrefAdvancedPane pane;
         pane.button(QStringLiteral("deleteAllCompletedButton"))->click();
         QVERIFY(pane.question());
         buttonTitled(pane.question(), QStringLiteral("Cancel"))->click();
@@ -369,7 +369,7 @@ private slots:
         PreferencesFixture fixture;
         auto app = std::make_shared<RecordingAppServices>();
         PrefAppServices::install(app);
-        PrefAdvancedViewController pane;
+        PrefAdvancedPane pane;
         for (const char *name : {"moveURLButton", "convertButton", "resetCalendarButton"}) {
             pane.button(QLatin1String(name))->click();
             QVERIFY2(pane.question(), name);
@@ -391,19 +391,19 @@ private slots:
         DeviceDefaults::registerLocalDefaults();
         Defaults &device = Defaults::standard();
         {
-            PrefAdvancedViewController pane;
+            PrefAdvancedPane pane;
             QVERIFY(!pane.analyticsSendButton()->isChecked());
             pane.analyticsSendButton()->click();
             QCOMPARE(app->calls, QStringList{"analytics:1"});
             QVERIFY(!device.boolForKey(QStringLiteral("analyticsOptOut")));
             QVERIFY(!device.boolForKey(QStringLiteral("analyticsOptOutD")));
-            QVERIFY(PrefAdvancedViewController::analyticsOn());
+            QVERIFY(PrefAdvancedPane::analyticsOn());
             // Off, then Cancel: still on, nothing changed.
             pane.analyticsSendButton()->click();
             QVERIFY(pane.question());
             buttonTitled(pane.question(), QStringLiteral("Cancel"))->click();
             QVERIFY(pane.analyticsSendButton()->isChecked());
-            QVERIFY(PrefAdvancedViewController::analyticsOn());
+            QVERIFY(PrefAdvancedPane::analyticsOn());
             pane.analyticsSendButton()->click();
             buttonTitled(pane.question(), QStringLiteral("Yes"))->click();
             QCOMPARE(app->calls, (QStringList{"analytics:1", "analytics:0"}));
@@ -411,7 +411,7 @@ private slots:
         }
         // Opted out, or never opted in: the switch shows off.
         device.setValue(QStringLiteral("analyticsOptOutD"), false);
-        PrefAdvancedViewController again;
+        PrefAdvancedPane again;
         QVERIFY(!again.analyticsSendButton()->isChecked());
         PrefAppServices::install(nullptr);
     }
@@ -419,7 +419,7 @@ private slots:
     void aFreshInstallShowsTheLabDefaults()
     {
         PreferencesFixture fixture;
-        PrefAdvancedViewController pane;
+        PrefAdvancedPane pane;
         const auto on = [&pane](const char *name) {
             return qobject_cast<QCheckBox *>(pane.form()->control(QLatin1String(name)))
                 ->isChecked();
@@ -451,13 +451,13 @@ private slots:
         // Without a sync folder the local copy is the only one: it stays.
         QVERIFY(write(local));
         QDir(Paths::syncFolder()).removeRecursively();
-        PrefAdvancedViewController::deleteLocalCacheFiles();
+        PrefAdvancedPane::deleteLocalCacheFiles();
         session.advance(1.0);
         QVERIFY(QFile::exists(local));
         QVERIFY(ListEditorOptions::previousSortOptions().isEmpty());
         // With the goals in the sync folder the local copy goes, the synced one stays.
         QVERIFY(write(synced));
-        PrefAdvancedViewController::deleteLocalCacheFiles();
+        PrefAdvancedPane::deleteLocalCacheFiles();
         session.advance(1.0);
         QVERIFY(!QFile::exists(local));
         QVERIFY(QFile::exists(synced));
@@ -495,7 +495,7 @@ private slots:
     void timeZoneSheetStoresAKnownZone()
     {
         PreferencesFixture fixture;
-        PrefTimeZoneViewController sheet;
+        PrefTimeZoneDialog sheet;
         sheet.show();
         QTest::keyClicks(sheet.timeZoneComboBox(), QStringLiteral("paris"));
         QVERIFY(sheet.isExpanded());
@@ -513,13 +513,13 @@ private slots:
         QCOMPARE(PreferencesFixture::storedValue(SettingsKey::v3TimeZone).toString(),
                  QStringLiteral("Europe/Paris"));
         QVERIFY(!sheet.isVisible());
-        PrefTimeZoneViewController automatic;
+        PrefTimeZoneDialog automatic;
         automatic.automaticButtonAction();
         const QVariant stored = PreferencesFixture::storedValue(SettingsKey::v3TimeZone);
         QVERIFY(stored.isValid());
         QCOMPARE(stored.toString(), QString());
         // Erasing the text empties and closes the list.
-        PrefTimeZoneViewController erased;
+        PrefTimeZoneDialog erased;
         erased.filterZones(QStringLiteral("paris"));
         erased.filterZones(QString());
         QVERIFY(!erased.isExpanded());

@@ -14,10 +14,10 @@
 #include "preferences/PrefForm.h"
 #include "preferences/PrefNewTaskRules.h"
 #include "preferences/PrefNewTaskSheets.h"
-#include "preferences/PrefNewTaskViewController.h"
+#include "preferences/PrefNewTaskPane.h"
 #include "preferences/PrefSheet.h"
-#include "preferences/PrefSnippetsViewController.h"
-#include "preferences/PrefTabViewController.h"
+#include "preferences/PrefSnippetsDialog.h"
+#include "preferences/PrefTabs.h"
 
 #include "testmain/TestMain.h"
 
@@ -66,9 +66,9 @@ private slots:
     void freshPaneShowsTheDefaults()
     {
         PreferencesFixture fixture;
-        PrefTabViewController window(m_data);
+        PrefTabs window(m_data);
         auto *pane =
-            qobject_cast<PrefNewTaskViewController *>(window.pane(QStringLiteral("New Task")));
+            qobject_cast<PrefNewTaskPane *>(window.pane(QStringLiteral("New Task")));
         QVERIFY(pane);
         QCOMPARE(pane->snippetsDescription()->text(), QStringLiteral("On"));
         QCOMPARE(pane->contextualDescription()->text(), QStringLiteral("List, Smart List"));
@@ -85,7 +85,7 @@ private slots:
     {
         PreferencesFixture fixture;
         PreferencesFixture::setAutoSync(true);
-        PrefNewTaskViewController pane;
+        PrefNewTaskPane pane;
 
         choose(pane.openRelativeDate(PrefNewTaskRules::DueDate), 1, QTime(18, 0));
         QVariantMap stored = storedDefaults();
@@ -163,7 +163,7 @@ private slots:
     void alertSheetStoresTheTimeOrNone()
     {
         PreferencesFixture fixture;
-        PrefNewTaskViewController pane;
+        PrefNewTaskPane pane;
         RelativeDateTimeSheet *sheet = pane.openRelativeDate(PrefNewTaskRules::Alert);
         QVERIFY(sheet->noneButton()->isHidden());
         QVERIFY(sheet->daysButton()->isHidden());
@@ -180,7 +180,7 @@ private slots:
         JVUser &user = JVUser::shared();
         user.setValue(SettingsKey::dueTimeWhenAddingDueDate, 5);
         user.setValue(SettingsKey::v3UseStartDate, true);
-        PrefNewTaskViewController pane;
+        PrefNewTaskPane pane;
         QFormLayout *grid = pane.form()->formLayout();
         QWidget *addAlert = pane.form()->control(QStringLiteral("addAlertButton"));
         QWidget *startRow = pane.startDateDescription()->parentWidget();
@@ -282,15 +282,15 @@ private slots:
     {
         PreferencesFixture fixture;
         PreferencesFixture::setAutoSync(true);
-        PrefNewTaskViewController pane;
+        PrefNewTaskPane pane;
         const QList<SettingsKey> keys = {
             SettingsKey::v3NewTaskContextualList, SettingsKey::v3NewTaskContextualDate,
             SettingsKey::v3NewTaskContextualTime, SettingsKey::v3NewTaskContextualListSmart};
         {
             // Done without a click and Cancel after clicks write nothing.
-            PrefContextualViewController untouched;
+            PrefContextualDialog untouched;
             untouched.doneButton()->click();
-            PrefContextualViewController cancelled;
+            PrefContextualDialog cancelled;
             cancelled.dateButton()->click();
             cancelled.cancelButton()->click();
             for (SettingsKey key : keys)
@@ -298,7 +298,7 @@ private slots:
             QVERIFY(fixture.sync->calls.isEmpty());
         }
         pane.openContextual();
-        auto *sheet = qobject_cast<PrefContextualViewController *>(pane.openSheet());
+        auto *sheet = qobject_cast<PrefContextualDialog *>(pane.openSheet());
         QVERIFY(sheet);
         sheet->timeButton()->click();
         sheet->timeButton()->click(); // back to where it was
@@ -352,11 +352,11 @@ private slots:
     void snippetsSheetOffAndOn()
     {
         PreferencesFixture fixture;
-        PrefNewTaskViewController pane;
+        PrefNewTaskPane pane;
         pane.openSnippets();
-        auto *sheet = qobject_cast<PrefSnippetsViewController *>(pane.openSheet());
+        auto *sheet = qobject_cast<PrefSnippetsDialog *>(pane.openSheet());
         QVERIFY(sheet);
-        QCOMPARE(sheet->tableView()->count(), PrefSnippetsViewController::kFirstCustomRow +
+        QCOMPARE(sheet->tableView()->count(), PrefSnippetsDialog::kFirstCustomRow +
                                                   sheet->snippets().customRules().size());
         sheet->checkButton()->click();
         QCOMPARE(sheet->tableView()->count(), 0);
@@ -369,9 +369,9 @@ private slots:
     void emptyWordRuleIsNotSaved()
     {
         PreferencesFixture fixture;
-        PrefSnippetsViewController sheet;
+        PrefSnippetsDialog sheet;
         const qsizetype before = sheet.snippets().customRules().size();
-        PrefAddSnippetViewController *editor = sheet.openEditor();
+        PrefAddSnippetDialog *editor = sheet.openEditor();
         QVERIFY(editor);
         QVERIFY(!editor->doneButton()->isEnabled());
         editor->textField()->setText(QStringLiteral("   "));
@@ -388,7 +388,7 @@ private slots:
         QCOMPARE(rules.last().value(QStringLiteral("word")).toString(), QStringLiteral("asap"));
         QCOMPARE(rules.last().value(QStringLiteral("resultType")).toString(), QStringLiteral("2"));
         QCOMPARE(sheet.tableView()->count(),
-                 PrefSnippetsViewController::kFirstCustomRow + before + 1);
+                 PrefSnippetsDialog::kFirstCustomRow + before + 1);
     }
 };
 

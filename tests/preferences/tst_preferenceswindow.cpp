@@ -8,17 +8,17 @@
 #include "itemstore/JVData.h"
 
 #include "preferences/PrefForm.h"
-#include "preferences/PrefGeneralViewController.h"
-#include "preferences/PrefNotiViewController.h"
+#include "preferences/PrefGeneralPane.h"
+#include "preferences/PrefNotiPane.h"
 #include "preferences/PrefSheet.h"
 #include "preferences/PrefSheets.h"
-#include "preferences/PrefShortcutViewController.h"
-#include "preferences/PrefTabViewController.h"
+#include "preferences/PrefShortcutDialog.h"
+#include "preferences/PrefTabs.h"
 
 #include "model/DeviceDefaults.h"
 #include "model/NotificationNames.h"
 #include "platform/NotificationCenter.h"
-#include "sync/JVCloudSync.h"
+#include "sync/SettingsSync.h"
 #include "testmain/TestMain.h"
 
 #include <QApplication>
@@ -87,13 +87,13 @@ private slots:
     {
         PreferencesFixture fixture;
         for (int opening = 0; opening < 2; ++opening) {
-            PrefTabViewController window(m_data);
+            PrefTabs window(m_data);
             window.move(40, 60);
             window.show();
             QVERIFY(QTest::qWaitForWindowExposed(&window));
             QCOMPARE(window.size(), window.openingSize());
-            QCOMPARE(window.size().height(), PrefTabViewController::kOpeningSize.height());
-            QVERIFY(window.size().width() >= PrefTabViewController::kOpeningSize.width());
+            QCOMPARE(window.size().height(), PrefTabs::kOpeningSize.height());
+            QVERIFY(window.size().width() >= PrefTabs::kOpeningSize.width());
             QCOMPARE(window.tabWidget()->count(), 9);
             QCOMPARE(window.tabWidget()->tabText(0), QStringLiteral("General"));
             QCOMPARE(window.tabWidget()->tabText(1), QStringLiteral("Notifications"));
@@ -152,7 +152,7 @@ private slots:
             return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(
                 r.height());
         };
-        PrefTabViewController window(m_data);
+        PrefTabs window(m_data);
         window.move(available.left() + 20, available.top() + available.height() / 2);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -185,7 +185,7 @@ private slots:
         data.setCurrentDate(today.addDays(-9));
         PostRecorder recorder({NotificationNames::RefreshTopView, NotificationNames::RefreshItems,
                                NotificationNames::CurrentSelectedItemChanged});
-        PrefTabViewController window(m_data);
+        PrefTabs window(m_data);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         window.close();
@@ -199,7 +199,7 @@ private slots:
 
         // Edited ones are saved once, on closing.
         JVDB::shared().setNeedSaveQuickActions(true);
-        PrefTabViewController edited(m_data);
+        PrefTabs edited(m_data);
         edited.show();
         QVERIFY(QTest::qWaitForWindowExposed(&edited));
         edited.close();
@@ -220,7 +220,7 @@ private slots:
         QFETCH(bool, autoSync);
         PreferencesFixture fixture;
         PreferencesFixture::setAutoSync(autoSync);
-        PrefGeneralViewController pane(m_data);
+        PrefGeneralPane pane(m_data);
         auto *dateType = controlOf<QComboBox>(pane.form(), "dateTypePopUpButton");
         QCOMPARE(dateType->currentText(), QStringLiteral("General"));
         dateType->setCurrentIndex(0);
@@ -246,12 +246,12 @@ private slots:
         DeviceDefaults::registerLocalDefaults();
         QTemporaryDir folder;
         qputenv("JORVANE_SYNC_DIR", folder.path().toUtf8());
-        PrefTabViewController window(m_data);
+        PrefTabs window(m_data);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         window.selectTab(QStringLiteral("General"));
         const auto next7 = [&window] {
-            auto *pane = qobject_cast<PrefGeneralViewController *>(window.pane("General"));
+            auto *pane = qobject_cast<PrefGeneralPane *>(window.pane("General"));
             return pane ? controlOf<QCheckBox>(pane->form(), "nextSevenDaysButton") : nullptr;
         };
         QVERIFY(next7());
@@ -266,7 +266,7 @@ private slots:
                    "<key>v3Next7Days</key><true/>"
                    "</dict></plist>\n");
         file.close();
-        QVERIFY(!JVCloudSync::shared().fetch(QStringLiteral("others"), false, false));
+        QVERIFY(!SettingsSync::shared().fetch(QStringLiteral("others"), false, false));
         QCOMPARE(PreferencesFixture::storedValue(SettingsKey::v3Next7Days), QVariant(true));
         QVERIFY(next7());
         QCOMPARE(next7()->text(), QStringLiteral("On"));
@@ -334,7 +334,7 @@ private slots:
     {
         PreferencesFixture fixture;
         PreferencesFixture::setAutoSync(false);
-        PrefGeneralViewController pane(m_data);
+        PrefGeneralPane pane(m_data);
         auto *sounds = controlOf<QCheckBox>(pane.form(), "soundEffectsButton");
         QVERIFY(sounds->isChecked());
         pane.openSoundEffects();
@@ -353,7 +353,7 @@ private slots:
     {
         PreferencesFixture fixture;
         JVUser::shared().setValue(SettingsKey::notifications, false);
-        PrefNotiViewController pane;
+        PrefNotiPane pane;
         const auto dependents = [&pane] {
             return QList<QWidget *>{pane.soundButton(),  pane.snoozeField(0),   pane.snoozeField(1),
                                     pane.snoozeField(2), pane.locationButton(), pane.listsButton()};
@@ -377,7 +377,7 @@ private slots:
     void snoozeField()
     {
         PreferencesFixture fixture;
-        PrefNotiViewController pane;
+        PrefNotiPane pane;
         QLineEdit *field = pane.snoozeField(1);
         QCOMPARE(field->text(), QStringLiteral("30"));
         field->setText(QStringLiteral("abc"));
@@ -401,7 +401,7 @@ private slots:
         badge.insert(QStringLiteral("appIconBadge"), false);
         badge.insert(QStringLiteral("isDate"), true);
         JVUser::shared().setValue(SettingsKey::v3AppIconBadge, badge);
-        PrefNotiViewController pane;
+        PrefNotiPane pane;
         QCOMPARE(pane.badgeOptionButton()->currentIndex(), 0);
         QVERIFY(!pane.badgeOptionButton()->isEnabled());
         pane.badgeButton()->click();
@@ -424,11 +424,11 @@ private slots:
     {
         PreferencesFixture fixture;
         {
-            PrefNotiViewController pane;
+            PrefNotiPane pane;
             QVERIFY(pane.todayPageButton()->isHidden());
         }
         JVUser::shared().setValue(SettingsKey::todayNotificationsStart, QStringLiteral("08:00"));
-        PrefNotiViewController pane;
+        PrefNotiPane pane;
         QVERIFY(!pane.todayPageButton()->isHidden());
         pane.todayPageButton()->click();
         QCOMPARE(JVUser::shared().string(SettingsKey::todayNotificationsStart), QString());
@@ -446,7 +446,7 @@ private slots:
         PreferencesFixture fixture;
         JVUser &user = JVUser::shared();
         user.setValue(SettingsKey::notificationsLists, QStringList{QStringLiteral("L9")});
-        PrefNotiViewController pane;
+        PrefNotiPane pane;
         QComboBox *lists = pane.listsButton();
         QCOMPARE(lists->currentIndex(), 1);
         QVERIFY(lists->count() > 3);
@@ -464,7 +464,7 @@ private slots:
                  QVariant(false));
 
         user.setValue(SettingsKey::notificationsListsSmart, QStringLiteral("no such list"));
-        PrefNotiViewController unknown;
+        PrefNotiPane unknown;
         QCOMPARE(unknown.listsButton()->currentIndex(), 3);
         unknown.selectListsDidFinish({}, true);
         QCOMPARE(unknown.listsButton()->currentIndex(), 0);
@@ -479,7 +479,7 @@ private slots:
     void soundPreview()
     {
         PreferencesFixture fixture;
-        PrefNotiViewController pane;
+        PrefNotiPane pane;
         pane.show();
         pane.soundButton()->setCurrentIndex(2);
         pane.soundButtonAction();
@@ -496,7 +496,7 @@ private slots:
     {
         PreferencesFixture fixture;
         fixture.services->location = false;
-        PrefNotiViewController pane;
+        PrefNotiPane pane;
         pane.locationButton()->click();
         QVERIFY(!pane.locationButton()->isChecked());
         QCOMPARE(PreferencesFixture::storedValue(SettingsKey::notificationsLocation),
@@ -513,28 +513,28 @@ private slots:
     void shortcutRecorders()
     {
         PreferencesFixture fixture;
-        PrefShortcutViewController sheet;
+        PrefShortcutDialog sheet;
         const QKeySequence combination(Qt::CTRL | Qt::ALT | Qt::Key_Space);
         QVERIFY(sheet.record(1, combination));
-        const QVariantMap stored = PrefShortcutViewController::stored(1).toMap();
+        const QVariantMap stored = PrefShortcutDialog::stored(1).toMap();
         QCOMPARE(stored.value(QStringLiteral("keyCode")).toInt(), int(Qt::Key_Space));
         QCOMPARE(stored.value(QStringLiteral("modifierFlags")).toUInt(),
                  uint((Qt::ControlModifier | Qt::AltModifier).toInt()));
         QCOMPARE(fixture.services->calls, QStringList{QStringLiteral("hotKey:1")});
 
         QVERIFY(!sheet.record(2, combination));
-        QVERIFY(!PrefShortcutViewController::stored(2).isValid());
+        QVERIFY(!PrefShortcutDialog::stored(2).isValid());
         QVERIFY(sheet.recorder(2)->keySequence().isEmpty());
         QVERIFY(!sheet.refusal()->isHidden());
 
         fixture.services->refuseHotKeys = true;
         QVERIFY(!sheet.record(2, QKeySequence(Qt::CTRL | Qt::Key_F8)));
-        QVERIFY(!PrefShortcutViewController::stored(2).isValid());
+        QVERIFY(!PrefShortcutDialog::stored(2).isValid());
         fixture.services->refuseHotKeys = false;
 
         // Clearing leaves the hot key without a combination.
         QVERIFY(sheet.record(1, QKeySequence()));
-        QVERIFY(!PrefShortcutViewController::stored(1).isValid());
+        QVERIFY(!PrefShortcutDialog::stored(1).isValid());
     }
 
     // Keys typed into a recorder: a combination without Ctrl, Alt or Super would be grabbed for
@@ -561,21 +561,21 @@ private slots:
         QFETCH(int, modifiers);
         QFETCH(bool, allowed);
         PreferencesFixture fixture;
-        PrefShortcutViewController sheet;
+        PrefShortcutDialog sheet;
         sheet.show();
         QKeySequenceEdit *recorder = sheet.recorder(1);
         recorder->setFocus();
         QTest::keyClick(recorder, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         // The recorder finishes its edit a moment after the last key.
         if (allowed) {
-            QTRY_VERIFY(PrefShortcutViewController::stored(1).isValid());
+            QTRY_VERIFY(PrefShortcutDialog::stored(1).isValid());
             QCOMPARE(fixture.services->calls, QStringList{QStringLiteral("hotKey:1")});
             QVERIFY(sheet.refusal()->isHidden());
             return;
         }
         QTRY_VERIFY(!sheet.refusal()->isHidden());
         QVERIFY(sheet.refusal()->text().contains(QStringLiteral("Ctrl, Alt or Super")));
-        QVERIFY(!PrefShortcutViewController::stored(1).isValid());
+        QVERIFY(!PrefShortcutDialog::stored(1).isValid());
         QVERIFY(recorder->keySequence().isEmpty());
         QVERIFY(fixture.services->calls.isEmpty());
     }

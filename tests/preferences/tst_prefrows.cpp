@@ -10,7 +10,7 @@
 #include "preferences/BadgeSettings.h"
 #include "preferences/PrefForm.h"
 #include "preferences/PrefGeneralRows.h"
-#include "preferences/PrefNotiViewController.h"
+#include "preferences/PrefNotiPane.h"
 #include "preferences/PrefSheet.h"
 #include "preferences/PrefSheets.h"
 #include <QComboBox>

@@ -11,14 +11,14 @@
 #include "itemstore/JVDB.h"
 #include "itemstore/SyncWriterServices.h"
 #include "lists/SegmentedControl.h"
-#include "lists/SelectListsViewController.h"
+#include "lists/SelectListsDialog.h"
 #include "model/Favourites.h"
-#include "preferences/MacEditFavViewController.h"
-#include "preferences/PrefEditActionViewController.h"
-#include "preferences/PrefEditQuickActionViewController.h"
-#include "preferences/PrefQuickActionsViewController.h"
+#include "preferences/EditFavouriteDialog.h"
+#include "preferences/PrefEditActionDialog.h"
+#include "preferences/PrefEditQuickActionDialog.h"
+#include "preferences/PrefQuickActionsPane.h"
 #include "preferences/PrefReorder.h"
-#include "preferences/PrefTabViewController.h"
+#include "preferences/PrefTabs.h"
 #include "preferences/QuickActionShare.h"
 #include "preferences/StepTextListSheet.h"
 
@@ -117,19 +117,19 @@ private slots:
         WriteCounter writes(SettingsKey::jvQuickActions2);
         const qsizetype before = JVDB::shared().quickActions().size();
         {
-            PrefTabViewController window(m_data);
+            PrefTabs window(m_data);
             window.close();
         }
         QCOMPARE(writes.count, 0);
 
-        PrefTabViewController window(m_data);
-        auto *pane = qobject_cast<PrefQuickActionsViewController *>(
+        PrefTabs window(m_data);
+        auto *pane = qobject_cast<PrefQuickActionsPane *>(
             window.pane(QStringLiteral("Quick Actions")));
         QVERIFY(pane);
         window.show();
-        PrefEditQuickActionViewController *editor = pane->addQuickAction();
+        PrefEditQuickActionDialog *editor = pane->addQuickAction();
         QVERIFY(!editor->quickAction().value(QStringLiteral("identifier")).toString().isEmpty());
-        PrefEditActionViewController *step = editor->openStepEditor(-1);
+        PrefEditActionDialog *step = editor->openStepEditor(-1);
         QCOMPARE(step->selections().size(), 40);
         QCOMPARE(step->doneButton()->text(), QStringLiteral("Add"));
         QCOMPARE(step->valueLabel()->text(), QStringLiteral("N/A"));
@@ -154,7 +154,7 @@ private slots:
         ListsSession lists;
         JVDB::shared().setQuickActions({quickAction("A", "a"), quickAction("B", "b"),
                                         quickAction("C", "c"), quickAction("D", "d")});
-        PrefQuickActionsViewController pane;
+        PrefQuickActionsPane pane;
         drop(pane.tableView(), 0, 3);
         QCOMPARE(identifiers(JVDB::shared().quickActions()), (QStringList{"B", "C", "A", "D"}));
         // A drop onto a row is refused.
@@ -165,7 +165,7 @@ private slots:
         QCOMPARE(table->gapAt(table->visualItemRect(table->item(1)).center()), -1);
         // A drag from another program, even of our type, is refused.
         QMimeData foreign;
-        foreign.setData(PrefReorder::mimeType(PrefQuickActionsViewController::kDragType), "0");
+        foreign.setData(PrefReorder::mimeType(PrefQuickActionsPane::kDragType), "0");
         QDragEnterEvent enter(QPoint(5, 5), Qt::MoveAction, &foreign, Qt::LeftButton,
                               Qt::NoModifier);
         QApplication::sendEvent(pane.tableView()->viewport(), &enter);
@@ -180,7 +180,7 @@ private slots:
         QCOMPARE(identifiers(JVDB::shared().quickActions()), (QStringList{"C", "A", "D", "E"}));
         // An edit finished after a settings fetch reordered the list replaces the same record.
         pane.selectRow(1);
-        PrefEditQuickActionViewController *editor = pane.editSelectedQuickAction();
+        PrefEditQuickActionDialog *editor = pane.editSelectedQuickAction();
         QVERIFY(editor);
         JVDB::shared().setQuickActions({quickAction("F", "f"), quickAction("C", "c"),
                                         quickAction("D", "d"), quickAction("A", "a")});
@@ -203,7 +203,7 @@ private slots:
                                                {QStringLiteral("textArray"),
                                                 QStringList{inbox, QStringLiteral("gone")}}}});
         JVDB::shared().setQuickActions({record});
-        PrefQuickActionsViewController pane;
+        PrefQuickActionsPane pane;
         pane.selectRow(0);
         pane.copyLink();
         const QString link = QGuiApplication::clipboard()->text();
@@ -220,12 +220,12 @@ private slots:
                      .toStringList(),
                  (QStringList{QStringLiteral("Inbox"), QString()}));
         QUrl mailed;
-        PrefQuickActionsViewController::mailOpener() = [&mailed](const QUrl &url) {
+        PrefQuickActionsPane::mailOpener() = [&mailed](const QUrl &url) {
             mailed = url;
             return true;
         };
         pane.mailLink();
-        PrefQuickActionsViewController::mailOpener() = {};
+        PrefQuickActionsPane::mailOpener() = {};
         QCOMPARE(mailed.scheme(), QStringLiteral("mailto"));
         QCOMPARE(QUrlQuery(mailed).queryItemValue(QStringLiteral("body"), QUrl::FullyDecoded),
                  link);
@@ -236,7 +236,7 @@ private slots:
         ListsSession lists;
         QWidget owner;
         owner.show();
-        PrefEditActionViewController step({}, -1, false, &owner);
+        PrefEditActionDialog step({}, -1, false, &owner);
         step.show();
         step.selectRow(StepRows::Row::Tag);
         QCOMPARE(step.tagTextField()->text(), QStringLiteral("#"));
@@ -252,7 +252,7 @@ private slots:
         QCOMPARE(step.currentActions().first().value(QStringLiteral("text")).toString(),
                  QStringLiteral("#work"));
 
-        PrefEditActionViewController subtasks({}, -1, false, &owner);
+        PrefEditActionDialog subtasks({}, -1, false, &owner);
         subtasks.show();
         subtasks.selectRow(StepRows::Row::Subtasks);
         subtasks.doneButtonAction();
@@ -267,7 +267,7 @@ private slots:
     {
         ListsSession lists;
         QWidget owner;
-        PrefEditActionViewController due({}, -1, false, &owner);
+        PrefEditActionDialog due({}, -1, false, &owner);
         due.selectRow(StepRows::Row::DueDate);
         due.datePopUpButton()->setCurrentIndex(4);
         emit due.datePopUpButton()->activated(4);
@@ -281,7 +281,7 @@ private slots:
                  QJsonDocument::fromVariant(QVariantMap{
                      {"type", 21}, {"detailType", 106}, {"number", 3}, {"simple", true}}));
 
-        PrefEditActionViewController repeat({}, -1, false, &owner);
+        PrefEditActionDialog repeat({}, -1, false, &owner);
         repeat.selectRow(StepRows::Row::Repeat);
         QCOMPARE(repeat.repeatPopUpButton()->currentIndex(), 0);
         QVERIFY(repeat.repeatAfterButton()->isHidden());
@@ -293,7 +293,7 @@ private slots:
         QCOMPARE(rule.value(QStringLiteral("recurrenceInterval")).toInt(), 2);
         QCOMPARE(rule.value(QStringLiteral("after")), QVariant(true));
 
-        PrefEditActionViewController prompt({}, -1, false, &owner);
+        PrefEditActionDialog prompt({}, -1, false, &owner);
         prompt.selectRow(StepRows::Row::Prompt);
         prompt.promptPopUpButton()->setCurrentIndex(8);
         emit prompt.promptPopUpButton()->activated(8);
@@ -319,10 +319,10 @@ private slots:
         const QVariantMap listStep{{"type", 8},
                                    {"detailType", 1},
                                    {"textArray", QStringList{QStringLiteral("no-such-list")}}};
-        PrefEditActionViewController editor({listStep}, 0, false, &owner);
+        PrefEditActionDialog editor({listStep}, 0, false, &owner);
         editor.show();
         editor.listEditButton()->click();
-        auto *sheet = openSheet<SelectListsViewController>(&editor);
+        auto *sheet = openSheet<SelectListsDialog>(&editor);
         QVERIFY(sheet);
         sheet->doneButtonAction();
         QCOMPARE(editor.action().value(QStringLiteral("detailType")).toInt(), 0);
@@ -337,7 +337,7 @@ private slots:
         const QList<QVariantMap> steps{QVariantMap{{"type", 21}, {"detailType", 0}},
                                        QVariantMap{{"type", 0}, {"detailType", 1}},
                                        QVariantMap{{"type", 16}}};
-        PrefEditActionViewController editor(steps, 1, false, &owner);
+        PrefEditActionDialog editor(steps, 1, false, &owner);
         QVERIFY(!editor.isInitial());
         QCOMPARE(editor.selectButton()->currentText(), QStringLiteral("Follow up"));
         QCOMPARE(editor.action(), steps.at(1));
@@ -354,7 +354,7 @@ private slots:
             SettingsKey::jvNewTaskDefault,
             QVariantMap{{QStringLiteral("list"), listIdentifierTitled(QStringLiteral("Inbox"))}});
         QWidget owner;
-        auto *editor = new MacEditFavViewController(&owner);
+        auto *editor = new EditFavouriteDialog(&owner);
         const QList<QVariantMap> seeded = editor->favourites();
         QStringList titles;
         for (const QVariantMap &favourite : seeded)
@@ -366,7 +366,7 @@ private slots:
 
         WriteCounter writes(SettingsKey::jvFavs);
         int rebuilt = 0;
-        connect(editor, &MacEditFavViewController::favouritesChanged, this,
+        connect(editor, &EditFavouriteDialog::favouritesChanged, this,
                 [&rebuilt] { ++rebuilt; });
         editor->selectRow(0);
         editor->editSelected();
@@ -398,7 +398,7 @@ private slots:
         QCOMPARE(Favourites::favoriteItems().size(), 7);
 
         // Closing without a change writes nothing.
-        MacEditFavViewController again(&owner);
+        EditFavouriteDialog again(&owner);
         again.saveFavoritesAndClose();
         QCOMPARE(writes.count, 1);
     }
@@ -411,7 +411,7 @@ private slots:
             QVariantList{
                 QVariantMap{{"title", "One"}, {"type", 2}, {"favID", "F1"}, {"identifier", ""}}});
         QWidget owner;
-        MacEditFavViewController editor(&owner);
+        EditFavouriteDialog editor(&owner);
         editor.selectRow(0);
         editor.deleteSelected();
         QCOMPARE(editor.favourites().size(), 1);
@@ -436,7 +436,7 @@ private slots:
         SyncWriterServices::install(recording);
         JVUser::shared().setValue(SettingsKey::v3AutoSync, autoSync);
         QWidget owner;
-        MacEditFavViewController editor(&owner);
+        EditFavouriteDialog editor(&owner);
         editor.typePopUpButton()->setCurrentIndex(2);
         editor.applyTypeDefaults();
         editor.saveEditedFavorite();

@@ -10,7 +10,7 @@
 
 #include "itemstore/TagOrder.h"
 #include "itemstore/ViewState.h"
-#include "lists/AddSmartListViewController.h"
+#include "lists/AddSmartListDialog.h"
 #include "lists/ListEditorOptions.h"
 #include "lists/ListEditorSheets.h"
 #include "lists/SegmentedControl.h"
@@ -18,8 +18,8 @@
 #include "preferences/PrefForm.h"
 #include "preferences/PrefReorder.h"
 #include "preferences/PrefSortSheets.h"
-#include "preferences/PrefSortViewController.h"
-#include "preferences/PrefTabViewController.h"
+#include "preferences/PrefSortPane.h"
+#include "preferences/PrefTabs.h"
 
 #include "testmain/TestMain.h"
 
@@ -181,7 +181,7 @@ private slots:
     void theSheetShowsTheOrderAndRefusesAnEmptyOne()
     {
         PreferencesFixture fixture;
-        PrefCustomSortOrderViewController sheet(
+        PrefCustomSortOrderDialog sheet(
             {QStringLiteral("dateA"), QStringLiteral("priority"), QStringLiteral("listOrder"),
              QStringLiteral("sort"), QStringLiteral("createdTimeA")});
         QCOMPARE(rowTexts(sheet.tableView()), (QStringList{"Due Date", "Priority", "List Order",
@@ -190,8 +190,8 @@ private slots:
         QVERIFY(!sheet.control(5)->isSelected(0));
         sheet.setSegments(0, true, true);
         QCOMPARE(rowTexts(sheet.tableView()).last(), QStringLiteral("Due Date - Reverse"));
-        QSignalSpy finished(&sheet, &PrefCustomSortOrderViewController::customSortOrderDidFinish);
-        QSignalSpy refused(&sheet, &PrefCustomSortOrderViewController::refused);
+        QSignalSpy finished(&sheet, &PrefCustomSortOrderDialog::customSortOrderDidFinish);
+        QSignalSpy refused(&sheet, &PrefCustomSortOrderDialog::refused);
         for (int control = 0; control < 8; ++control)
             sheet.setSegments(control, false, false);
         QVERIFY(sheet.selectedKeys().isEmpty());
@@ -210,7 +210,7 @@ private slots:
 
     void aDropReordersTheKeys()
     {
-        PrefCustomSortOrderViewController sheet(letters(QStringLiteral("ABCDE")));
+        PrefCustomSortOrderDialog sheet(letters(QStringLiteral("ABCDE")));
         sheet.tableView()->dropRows({0, 1}, 4);
         QCOMPARE(sheet.selectedKeys(), letters(QStringLiteral("CDABE")));
     }
@@ -241,9 +241,9 @@ private slots:
                                                                      QStringLiteral("dateA")});
         JVUser::shared().setValue(SettingsKey::v3SortOrder, qint64(13));
         const QStringList keysBefore = fixture.storedKeys();
-        PrefTabViewController window(m_data);
+        PrefTabs window(m_data);
         window.selectTab(QStringLiteral("Sort"));
-        auto *pane = qobject_cast<PrefSortViewController *>(window.pane(QStringLiteral("Sort")));
+        auto *pane = qobject_cast<PrefSortPane *>(window.pane(QStringLiteral("Sort")));
         QVERIFY(pane);
         QCOMPARE(pane->sortOptionButton()->currentIndex(), 4);
         QCOMPARE(pane->sortOrderButton()->count(), 2);
@@ -258,7 +258,7 @@ private slots:
     void aFreshPaneShowsTheDefaults()
     {
         PreferencesFixture fixture;
-        PrefSortViewController pane(m_data.viewState());
+        PrefSortPane pane(m_data.viewState());
         QCOMPARE(pane.sortOptionButton()->currentIndex(), 0);
         QCOMPARE(pane.sortOptionButton()->count(), 5);
         QCOMPARE(pane.sortOptionDescription()->text(),
@@ -280,7 +280,7 @@ private slots:
     {
         PreferencesFixture fixture;
         PreferencesFixture::setAutoSync(true);
-        PrefSortViewController pane(m_data.viewState());
+        PrefSortPane pane(m_data.viewState());
         auto *taskOnTask =
             qobject_cast<QComboBox *>(pane.dndForm()->control(QStringLiteral("dnd1Button")));
         const auto choose = [taskOnTask](int index) {
@@ -297,7 +297,7 @@ private slots:
         QCOMPARE(device.integerForKey(QStringLiteral("dndTaskToTaskOption")), 1);
         QVERIFY(!device.boolForKey(QStringLiteral("dndTaskToTaskOff")));
         device.setValue(QStringLiteral("dndTaskToTaskOff"), true);
-        PrefSortViewController again(m_data.viewState());
+        PrefSortPane again(m_data.viewState());
         QCOMPARE(qobject_cast<QComboBox *>(again.dndForm()->control(QStringLiteral("dnd1Button")))
                      ->currentIndex(),
                  3);
@@ -309,7 +309,7 @@ private slots:
     {
         PreferencesFixture fixture;
         PreferencesFixture::setAutoSync(true);
-        PrefSortViewController pane(m_data.viewState());
+        PrefSortPane pane(m_data.viewState());
         pane.sortOrderButton()->setCurrentIndex(4);
         emit pane.sortOrderButton()->activated(4);
         QCOMPARE(PreferencesFixture::storedValue(SettingsKey::v3SortOrder).toLongLong(), 14);
@@ -326,9 +326,9 @@ private slots:
     {
         PreferencesFixture fixture;
         PreferencesFixture::setAutoSync(true);
-        PrefSortViewController pane(m_data.viewState());
+        PrefSortPane pane(m_data.viewState());
         pane.sortOptionButtonAction(4);
-        auto *sheet = qobject_cast<PrefCustomSortOrderViewController *>(pane.openSheet());
+        auto *sheet = qobject_cast<PrefCustomSortOrderDialog *>(pane.openSheet());
         QVERIFY(sheet);
         QVERIFY(fixture.sync->calls.isEmpty());
         for (int control = 1; control < 8; ++control)
@@ -340,7 +340,7 @@ private slots:
         QCOMPARE(sorts(), order);
         QCOMPARE(ListEditorOptions::previousSortOptions(), QList<QStringList>{order});
         QCOMPARE(pane.sortOptionButton()->currentIndex(), 4);
-        QCOMPARE(pane.sortOptionButton()->itemText(PrefSortViewController::kFirstPrevious),
+        QCOMPARE(pane.sortOptionButton()->itemText(PrefSortPane::kFirstPrevious),
                  QStringLiteral("Due Date(R) → Priority"));
         QCOMPARE(pane.sortOptionDescription()->text(), QStringLiteral("Due Date(R) → Priority"));
         QCOMPARE(fixture.sync->calls, QStringList{"others"});
@@ -350,7 +350,7 @@ private slots:
         QVERIFY(fixture.sync->calls.isEmpty());
         // A previous order chosen from the pop-up is applied; the list stays.
         pane.sortOptionButtonAction(1);
-        pane.sortOptionButtonAction(PrefSortViewController::kFirstPrevious);
+        pane.sortOptionButtonAction(PrefSortPane::kFirstPrevious);
         QCOMPARE(sorts(), order);
         QCOMPARE(ListEditorOptions::previousSortOptions().size(), 1);
     }
@@ -358,9 +358,9 @@ private slots:
     void theTagOrderSheetHandsBackItsOrder()
     {
         PreferencesFixture fixture;
-        PrefSortViewController pane(m_data.viewState());
+        PrefSortPane pane(m_data.viewState());
         pane.editTagsButtonAction();
-        auto *sheet = qobject_cast<PrefSortTagsViewController *>(pane.openSheet());
+        auto *sheet = qobject_cast<PrefSortTagsDialog *>(pane.openSheet());
         QVERIFY(sheet);
         QVERIFY(sheet->checkButton()->isChecked());
         QVERIFY(!sheet->textField()->isEnabled());
@@ -386,7 +386,7 @@ private slots:
                  (QStringList{"#work", "#home", "#home"}));
         // Delete All, then Close: the automatic order, no key.
         pane.editTagsButtonAction();
-        sheet = qobject_cast<PrefSortTagsViewController *>(pane.openSheet());
+        sheet = qobject_cast<PrefSortTagsDialog *>(pane.openSheet());
         QVERIFY(sheet);
         sheet->segmentedControlAction(2);
         sheet->closeButtonAction();
@@ -398,12 +398,12 @@ private slots:
         PreferencesFixture fixture;
         PrefSortSheets::install();
         ViewState viewState;
-        AddSmartListViewController editor(viewState);
+        AddSmartListDialog editor(viewState);
         QComboBox *sortOption = editor.options()->sortOptionButton();
         QCOMPARE(sortOption->itemText(5), QStringLiteral("Custom"));
         sortOption->setCurrentIndex(5);
         emit sortOption->activated(5);
-        auto *sheet = editor.findChild<PrefCustomSortOrderViewController *>();
+        auto *sheet = editor.findChild<PrefCustomSortOrderDialog *>();
         QVERIFY(sheet);
         QVERIFY(sheet->isVisible());
         // It starts from the general order and hands the composed one back to the editor.
@@ -417,7 +417,7 @@ private slots:
         ListEditorSheets::tagOrderSheet()(
             &editor, QStringList{"#a"},
             [&tags](const std::optional<QStringList> &result) { tags = result; });
-        auto *tagSheet = editor.findChild<PrefSortTagsViewController *>();
+        auto *tagSheet = editor.findChild<PrefSortTagsDialog *>();
         QVERIFY(tagSheet);
         tagSheet->closeButtonAction();
         QCOMPARE(tags, std::optional<QStringList>(QStringList{"#a"}));

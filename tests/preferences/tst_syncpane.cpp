@@ -7,8 +7,8 @@
 #include "model/JVFormatter.h"
 #include "platform/DateFormatter.h"
 #include "platform/Defaults.h"
-#include "preferences/PrefSyncViewController.h"
-#include "sync/JVCloudSync.h"
+#include "preferences/PrefSyncPane.h"
+#include "sync/SettingsSync.h"
 #include "sync/PropertyListXml.h"
 
 #include <QCheckBox>
@@ -41,7 +41,7 @@ void writeCategory(const QString &root, const QString &name, const QString &devi
     file.write(PropertyListXml::write(content));
 }
 
-void answer(PrefSyncViewController &pane, const QString &title)
+void answer(PrefSyncPane &pane, const QString &title)
 {
     QTRY_VERIFY(pane.openQuestion());
     for (QAbstractButton *button : pane.openQuestion()->buttons())
@@ -82,11 +82,11 @@ private slots:
     {
         PreferencesFixture fixture;
         qputenv("JORVANE_SYNC_DIR", (m_root.path() + QStringLiteral("/missing")).toUtf8());
-        PrefSyncViewController pane(m_viewState);
+        PrefSyncPane pane(m_viewState);
         QVERIFY(pane.folderLabel()->text().startsWith(QStringLiteral("No sync folder")));
         QVERIFY(!pane.uploadButton()->isEnabled());
         QVERIFY(!pane.downloadButton()->isEnabled());
-        for (int index = 0; index < PrefSyncViewController::kCategoryCount; ++index)
+        for (int index = 0; index < PrefSyncPane::kCategoryCount; ++index)
             QVERIFY(pane.statusLabel(index)->text().isEmpty());
         QVERIFY(!QFileInfo::exists(m_root.path() + QStringLiteral("/missing")));
     }
@@ -97,7 +97,7 @@ private slots:
         writeCategory(m_root.path(), QStringLiteral("lists"), QStringLiteral("work-laptop"), kDate);
         writeCategory(m_root.path(), QStringLiteral("others"), QStringLiteral("desktop"),
                       QDateTime());
-        PrefSyncViewController pane(m_viewState);
+        PrefSyncPane pane(m_viewState);
         QCOMPARE(pane.folderLabel()->text(), m_root.path());
         QCOMPARE(pane.statusLabel(0)->text(),
                  QStringLiteral("work-laptop. ") +
@@ -111,7 +111,7 @@ private slots:
         PreferencesFixture fixture;
         PreferencesFixture::setAutoSync(false);
         writeCategory(m_root.path(), QStringLiteral("badge"), QStringLiteral("desktop"), kDate);
-        PrefSyncViewController pane(m_viewState);
+        PrefSyncPane pane(m_viewState);
         QVERIFY(!pane.autoSyncPreferencesButton()->isChecked());
         pane.autoSyncPreferencesButton()->click();
         QVERIFY(JVUser::shared().boolValue(SettingsKey::v3AutoSync));
@@ -124,7 +124,7 @@ private slots:
         answer(pane, QStringLiteral("Use current"));
         QVERIFY(
             QFileInfo::exists(m_root.path() + QStringLiteral("/Documents/Settings/others.plist")));
-        QTRY_VERIFY(pane.statusLabel(1)->text().startsWith(JVCloudSync::shared().deviceName() +
+        QTRY_VERIFY(pane.statusLabel(1)->text().startsWith(SettingsSync::shared().deviceName() +
                                                            QStringLiteral(". ")));
     }
 
@@ -132,14 +132,14 @@ private slots:
     {
         PreferencesFixture fixture;
         writeCategory(m_root.path(), QStringLiteral("themes"), QStringLiteral("desktop"), kDate);
-        PrefSyncViewController pane(m_viewState);
+        PrefSyncPane pane(m_viewState);
         pane.includeButton(3)->click();
         QCOMPARE(Defaults::standard().boolForKey(QStringLiteral("syncThemes")), false);
         pane.uploadButton()->click();
         answer(pane, QStringLiteral("Upload"));
         QVERIFY(
             QFileInfo::exists(m_root.path() + QStringLiteral("/Documents/Settings/lists.plist")));
-        QCOMPARE(JVCloudSync::readSettingsFile(m_root.path() +
+        QCOMPARE(SettingsSync::readSettingsFile(m_root.path() +
                                                QStringLiteral("/Documents/Settings/themes.plist"))
                      .value(QStringLiteral("device"))
                      .toString(),
@@ -150,7 +150,7 @@ private slots:
     void theAttachmentsSwitchIsStored()
     {
         PreferencesFixture fixture;
-        PrefSyncViewController pane(m_viewState);
+        PrefSyncPane pane(m_viewState);
         QVERIFY(pane.syncAttachmentsButton()->isChecked());
         pane.syncAttachmentsButton()->click();
         QCOMPARE(Defaults::standard().boolForKey(QStringLiteral("syncAttachments")), false);

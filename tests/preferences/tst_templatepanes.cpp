@@ -11,9 +11,9 @@
 #include "model/DeviceDefaults.h"
 #include "model/SettingsKeys.h"
 #include "platform/Defaults.h"
-#include "preferences/PrefAutomationViewController.h"
+#include "preferences/PrefAutomationDialog.h"
 #include "preferences/PrefReorder.h"
-#include "preferences/PrefTemplatesViewController.h"
+#include "preferences/PrefTemplatesDialog.h"
 #include "preferences/TemplateEditing.h"
 
 #include <QAbstractButton>
@@ -94,7 +94,7 @@ private slots:
         for (const char *title : {"A", "B", "C", "D", "E"})
             five << templateRecord(QString::fromLatin1(title), {QStringLiteral("t")});
         JVUser::shared().setValue(SettingsKey::templates, five);
-        PrefTemplatesViewController pane;
+        PrefTemplatesDialog pane;
         PrefReorderList *table = pane.tableView();
         std::unique_ptr<QMimeData> data(table->dragData({0, 1}));
         QListWidget stranger;
@@ -117,7 +117,7 @@ private slots:
         QVariantMap morning = templateRecord(QStringLiteral("Morning"), {QStringLiteral("Run")});
         morning.insert(QStringLiteral("list"), QStringLiteral("nowhere"));
         JVUser::shared().setValue(SettingsKey::templates, QVariantList{morning});
-        PrefTemplatesViewController pane;
+        PrefTemplatesDialog pane;
         SegmentedControl *segments = pane.tableSegmentedControl();
         pane.tableView()->setCurrentRow(0);
         pane.templateSelectionChanged();
@@ -151,11 +151,11 @@ private slots:
     void composingANewTemplate()
     {
         PreferencesFixture fixture;
-        PrefTemplatesViewController pane;
+        PrefTemplatesDialog pane;
         const int before = int(pane.templates().size());
         pane.titleTextField()->setText(QStringLiteral("Evening"));
         for (const QString &title : {QStringLiteral("Read"), QStringLiteral("Sleep")}) {
-            PrefAddTemplateTaskViewController *editor = pane.openTaskEditor(false);
+            PrefAddTemplateTaskDialog *editor = pane.openTaskEditor(false);
             QCOMPARE(editor->doneButton()->text(), QStringLiteral("Add"));
             editor->titleTextField()->setText(title);
             editor->doneButton()->click();
@@ -176,12 +176,12 @@ private slots:
         PreferencesFixture fixture;
         JVUser::shared().setValue(SettingsKey::templates, QVariantList{templateRecord("A", {"a"}),
                                                                        templateRecord("B", {"b"})});
-        PrefTemplatesViewController pane;
+        PrefTemplatesDialog pane;
         pane.tableView()->setCurrentRow(0);
         pane.templateSelectionChanged();
         pane.loadSelectedTemplate();
         QCOMPARE(pane.editingIndex(), 0);
-        PrefAddTemplateTaskViewController *editor = pane.openTaskEditor(false);
+        PrefAddTemplateTaskDialog *editor = pane.openTaskEditor(false);
         editor->titleTextField()->setText(QStringLiteral("a2"));
         editor->doneButton()->click();
         pane.tableView()->setCurrentRow(1);
@@ -197,7 +197,7 @@ private slots:
         ActionSession s(sundayMorning());
         JVUser::shared().setValue(SettingsKey::templates, QVariantList{templateRecord("A", {"a"}),
                                                                        templateRecord("B", {"b"})});
-        PrefTemplatesViewController pane;
+        PrefTemplatesDialog pane;
         QVERIFY(pane.listsArray().size() >= 2);
         pane.tableView()->setCurrentRow(0);
         pane.templateSelectionChanged();
@@ -240,7 +240,7 @@ private slots:
         const QVariantMap task =
             editing ? QVariantMap{{"taskTitle", "Old"}, {"notes", "Some notes"}, {"priority", 0}}
                     : QVariantMap{};
-        PrefAddTemplateTaskViewController editor(editing, task);
+        PrefAddTemplateTaskDialog editor(editing, task);
         if (editing) {
             QCOMPARE(editor.titleTextField()->text(), QStringLiteral("Old"));
             QCOMPARE(editor.notesButton()->text(), QStringLiteral("Edit"));
@@ -305,7 +305,7 @@ private slots:
     void textListSheet()
     {
         PreferencesFixture fixture;
-        PrefAddSubtasksViewController sheet({QStringLiteral("one")});
+        PrefAddSubtasksDialog sheet({QStringLiteral("one")});
         sheet.textField()->setText(QStringLiteral("  a  "));
         sheet.addButton()->click();
         sheet.textField()->setText(QStringLiteral("   "));
@@ -321,8 +321,8 @@ private slots:
         sheet.segmentedControl()->button(2)->click();
         QStringList handed{QStringLiteral("not yet")};
         connect(
-            &sheet, &PrefAddSubtasksViewController::closed, this,
-            [&handed](PrefAddSubtasksViewController *closed) { handed = closed->currentTexts(); });
+            &sheet, &PrefAddSubtasksDialog::closed, this,
+            [&handed](PrefAddSubtasksDialog *closed) { handed = closed->currentTexts(); });
         sheet.closeButton()->click();
         QCOMPARE(handed, QStringList());
     }
@@ -341,15 +341,15 @@ private slots:
     {
         QFETCH(QString, how);
         PreferencesFixture fixture;
-        PrefAddSubtasksViewController sheet({QStringLiteral("one")});
+        PrefAddSubtasksDialog sheet({QStringLiteral("one")});
         sheet.show();
         QVERIFY(QTest::qWaitForWindowExposed(&sheet));
         sheet.textField()->setText(QStringLiteral("two"));
         sheet.addButton()->click();
         QList<QStringList> handed;
         connect(
-            &sheet, &PrefAddSubtasksViewController::closed, this,
-            [&handed](PrefAddSubtasksViewController *closed) { handed << closed->currentTexts(); });
+            &sheet, &PrefAddSubtasksDialog::closed, this,
+            [&handed](PrefAddSubtasksDialog *closed) { handed << closed->currentTexts(); });
         if (how == QLatin1String("Close"))
             sheet.closeButton()->click();
         else if (how == QLatin1String("Escape"))
@@ -367,13 +367,13 @@ private slots:
         JVDB::shared().loadQuickActions();
         Defaults::standard().setValue(settingsKeyName(SettingsKey::automations), QVariantList());
         {
-            PrefAutomationViewController editor;
+            PrefAutomationDialog editor;
             editor.tableSegmentedControl()->button(0)->click();
             QCOMPARE(editor.automations().size(), 1);
             editor.cancelButton()->click();
             QCOMPARE(storedAutomations(), QVariantList());
         }
-        PrefAutomationViewController editor;
+        PrefAutomationDialog editor;
         QVERIFY(!editor.quickActions().isEmpty());
         editor.tableSegmentedControl()->button(0)->click();
         editor.closeButton()->click();
@@ -403,7 +403,7 @@ private slots:
                         {"actions", QVariantList{QVariantMap{{"type", 12}}}}}};
         JVUser::shared().setValue(SettingsKey::jvQuickActions2, quickActions);
         JVDB::shared().loadQuickActions();
-        PrefAutomationViewController editor;
+        PrefAutomationDialog editor;
         QCOMPARE(editor.quickActions().size(), 2);
         editor.tableSegmentedControl()->button(0)->click();
         editor.itemButtonAction(1);
@@ -441,7 +441,7 @@ private slots:
         PreferencesFixture fixture;
         DeviceDefaults::registerLocalDefaults();
         JVDB::shared().loadQuickActions();
-        PrefAutomationViewController editor;
+        PrefAutomationDialog editor;
         editor.show();
         QVERIFY(QTest::qWaitForWindowExposed(&editor));
         QListWidget *table = editor.tableView();

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "tst_eventkitedit_support.h"
+#include "tst_storewriter_support.h"
 
 #include "storewriter/ReminderMigrations.h"
 #include "itemstore/SyncWriterServices.h"
@@ -84,7 +84,7 @@ private slots:
 
     void theChecksSeeWhatIsLeft()
     {
-        JVEventKitEdit &edit = JVEventKitEdit::shared();
+        StoreWriter &edit = StoreWriter::shared();
         QVERIFY(edit.needsJV3FieldConversion());
         QVERIFY(edit.needsURLFieldMove());
         Handler handler;
@@ -100,7 +100,7 @@ private slots:
         const QByteArray untouched = readFile(path("home/inbox/late.ics"));
         const QByteArray link = readFile(path("home/work/link.ics"));
         Handler handler;
-        JVEventKitEdit::shared().convertJV3FieldWithHandler(handler.callback());
+        StoreWriter::shared().convertJV3FieldWithHandler(handler.callback());
         QCOMPARE(handler.calls, 1);
         QVERIFY(handler.result);
         QCOMPARE(m_uploads->tasks, 1);
@@ -139,7 +139,7 @@ private slots:
         QGuiApplication::clipboard()->setText(QStringLiteral("the user's own"));
         const QByteArray milk = readFile(path("home/inbox/milk.ics"));
         auto window = std::make_shared<WindowLog>();
-        JVEventKitEdit::shared().moveURLFieldInLoadingWindow(window);
+        StoreWriter::shared().moveURLFieldInLoadingWindow(window);
 
         QCOMPARE(linesNamed(readFile(path("home/work/recipe.ics")), "DESCRIPTION"),
                  QStringList{"DESCRIPTION:One line\\nhttps://example.org/recipes/42?serves=4"});
@@ -176,7 +176,7 @@ private slots:
     void theCombinedJobRunsBoth()
     {
         auto window = std::make_shared<WindowLog>();
-        JVEventKitEdit::shared().convertJV3FieldAndMoveURLFieldInLoadingWindow(window);
+        StoreWriter::shared().convertJV3FieldAndMoveURLFieldInLoadingWindow(window);
         QVERIFY(!readFile(path("home/inbox/milk.ics")).contains("jv3"));
         QVERIFY(linesNamed(readFile(path("home/work/link.ics")), "URL").isEmpty());
         m_session->advance(2.1);
@@ -186,16 +186,16 @@ private slots:
     void nothingToMoveIsStillASuccess()
     {
         Handler handler;
-        JVEventKitEdit::shared().moveURLFieldWithHandler(handler.callback());
+        StoreWriter::shared().moveURLFieldWithHandler(handler.callback());
         QVERIFY(handler.result);
         m_session->session().refresh();
         auto window = std::make_shared<WindowLog>();
-        JVEventKitEdit::shared().moveURLFieldInLoadingWindow(window);
-        JVEventKitEdit::shared().moveURLFieldWithHandler(handler.callback());
+        StoreWriter::shared().moveURLFieldInLoadingWindow(window);
+        StoreWriter::shared().moveURLFieldWithHandler(handler.callback());
         QCOMPARE(handler.calls, 2);
         QVERIFY(handler.result);
         QVERIFY(window->offered.isEmpty());
-        JVEventKitEdit::shared().convertJV3FieldWithHandler(handler.callback());
+        StoreWriter::shared().convertJV3FieldWithHandler(handler.callback());
         QVERIFY(handler.result);
     }
 
@@ -203,15 +203,15 @@ private slots:
     {
         JVDBTestAccess().published().remindersArray.clear();
         Handler handler;
-        JVEventKitEdit::shared().convertJV3FieldWithHandler(handler.callback());
+        StoreWriter::shared().convertJV3FieldWithHandler(handler.callback());
         QCOMPARE(handler.calls, 1);
         QVERIFY(!handler.result);
-        JVEventKitEdit::shared().moveURLFieldWithHandler(handler.callback());
+        StoreWriter::shared().moveURLFieldWithHandler(handler.callback());
         QVERIFY(!handler.result);
 
         m_session.reset();
         ItemStoreInstances::reset();
-        JVEventKitEdit::shared().convertJV3FieldWithHandler(handler.callback());
+        StoreWriter::shared().convertJV3FieldWithHandler(handler.callback());
         QCOMPARE(handler.calls, 3);
         QVERIFY(!handler.result);
         QCOMPARE(m_uploads->tasks, 0);
@@ -224,7 +224,7 @@ private slots:
         if (!readOnly.isReadOnly())
             QSKIP("this file system cannot make a folder read-only");
         Handler handler;
-        JVEventKitEdit::shared().convertJV3FieldWithHandler(handler.callback());
+        StoreWriter::shared().convertJV3FieldWithHandler(handler.callback());
         QVERIFY(!handler.result);
         // The per-item data was written before the commit and stays.
         QCOMPARE(perItemEntry("legacy-milk"), (QVariantMap{{"After", 1}, {"Sort", 3}}));

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "tst_eventkitedit_support.h"
+#include "tst_storewriter_support.h"
 
 #include "model/JVUser.h"
 
@@ -116,7 +116,7 @@ private slots:
         QFETCH(QString, expected);
         if (!record.isEmpty())
             setDefaults(record);
-        JVEventKitEdit::shared().addTaskFromText(QStringLiteral("Call the bank"), QString(), true);
+        StoreWriter::shared().addTaskFromText(QStringLiteral("Call the bank"), QString(), true);
         const QByteArray ics = task(QStringLiteral("Call the bank"));
         QVERIFY(!ics.isEmpty());
         QCOMPARE(datesOf(ics), expected);
@@ -125,7 +125,7 @@ private slots:
     void aQuickTaskDueTomorrowAtNineIsWrittenWhole()
     {
         setDefaults(defaults(1, "09:00"));
-        JVEventKitEdit::shared().addTaskFromText(QStringLiteral("Renew the parking permit"),
+        StoreWriter::shared().addTaskFromText(QStringLiteral("Renew the parking permit"),
                                                  QStringLiteral("Form B, two photos"), true);
         QByteArray ics = task(QStringLiteral("Renew the parking permit"));
         QCOMPARE(linesNamed(ics, "UID").size(), 1);
@@ -152,7 +152,7 @@ private slots:
     void anExchangeListKeepsMidnightTimed()
     {
         setDefaults(defaults(1, "00:00", -100, QString(), m_session->listIdentifier(kOffice)));
-        JVEventKitEdit::shared().addTaskFromText(QStringLiteral("Expense report"), QString(), true);
+        StoreWriter::shared().addTaskFromText(QStringLiteral("Expense report"), QString(), true);
         const QByteArray ics = task(QStringLiteral("Expense report"), kOffice);
         QCOMPARE(linesNamed(ics, "DUE"), QStringList{"DUE;TZID=Europe/Berlin:20260316T000000"});
     }
@@ -204,7 +204,7 @@ private slots:
         JVData &view = JVData::shared();
         view.viewState().setCurrentView(ViewKind::Day);
         view.setCurrentDate(day.startOfDay());
-        JVEventKitEdit::shared().addTaskFromText(QStringLiteral("Dropped"), QString(), false);
+        StoreWriter::shared().addTaskFromText(QStringLiteral("Dropped"), QString(), false);
         const QByteArray ics = task(QStringLiteral("Dropped"));
         QCOMPARE(linesNamed(ics, "DUE"), QStringList{due});
         QCOMPARE(linesNamed(ics, "DTSTART"), QStringList());
@@ -235,7 +235,7 @@ private slots:
         view.viewState().setCurrentView(ViewKind::List);
         view.setCurrentDate(localTime(2026, 3, 15));
         view.viewState().setCurrentList(smartList(filters));
-        JVEventKitEdit::shared().addTaskFromText(QStringLiteral("Smart"), QString(), false);
+        StoreWriter::shared().addTaskFromText(QStringLiteral("Smart"), QString(), false);
         QCOMPARE(linesNamed(icsWith(folder(kInbox), "SUMMARY:Smart"), "DUE"), due);
     }
 
@@ -249,29 +249,29 @@ private slots:
         };
         List list = smartList(filters);
         JVUser::shared().setValue(SettingsKey::v3TagOnNotes, false);
-        JVEventKitEdit::shared().addTaskInCurrentList(QStringLiteral("Vacuum"), list, 0,
+        StoreWriter::shared().addTaskInCurrentList(QStringLiteral("Vacuum"), list, 0,
                                                       std::nullopt);
-        JVEventKitEdit::shared().commit();
+        StoreWriter::shared().commit();
         QByteArray ics = task(QStringLiteral("Vacuum #home"));
         QVERIFY(!ics.isEmpty());
         QCOMPARE(linesNamed(ics, "PRIORITY"), QStringList{"PRIORITY:5"});
 
         JVUser::shared().setValue(SettingsKey::v3TagOnNotes, true);
-        JVEventKitEdit::shared().addTaskInCurrentList(QStringLiteral("Dust"), list, 0,
+        StoreWriter::shared().addTaskInCurrentList(QStringLiteral("Dust"), list, 0,
                                                       std::nullopt);
-        JVEventKitEdit::shared().commit();
+        StoreWriter::shared().commit();
         ics = task(QStringLiteral("Dust"));
         QCOMPARE(linesNamed(ics, "DESCRIPTION"), QStringList{"DESCRIPTION: #home"});
     }
 
     void linesAreSavedWithoutACommit()
     {
-        JVEventKitEdit::shared().addTaskInCurrentList(QStringLiteral("Pasted line"),
+        StoreWriter::shared().addTaskInCurrentList(QStringLiteral("Pasted line"),
                                                       singleList(m_session->listIdentifier(kWork)),
                                                       2, localTime(2026, 3, 18));
         QVERIFY(m_session->store().hasUncommittedChanges());
         QVERIFY(task(QStringLiteral("Pasted line"), kWork).isEmpty());
-        JVEventKitEdit::shared().commit();
+        StoreWriter::shared().commit();
         QCOMPARE(linesNamed(task(QStringLiteral("Pasted line"), kWork), "DUE"),
                  QStringList{"DUE;VALUE=DATE:20260318"});
     }
@@ -307,7 +307,7 @@ private slots:
             list.excludeLists = shown.startsWith(QLatin1String("excluding"));
         }
         calstore::Reminder reminder;
-        JVEventKitEdit::shared().applyNewTaskList(reminder, &list, true);
+        StoreWriter::shared().applyNewTaskList(reminder, &list, true);
         QCOMPARE(reminder.calendarIdentifier, expected);
     }
 
@@ -322,17 +322,17 @@ private slots:
         setDefaults(defaults(-100, QString(), -100, QString(), QStringLiteral("DEFAULT-LIST")));
         JVUser::shared().setValue(SettingsKey::v3NewTaskContextualList, false);
         JVData::shared().viewState().setCurrentList(singleList(QStringLiteral("GHOST")));
-        JVEventKitEdit::shared().addTaskFromText(QStringLiteral("Elsewhere"), QString(), true);
+        StoreWriter::shared().addTaskFromText(QStringLiteral("Elsewhere"), QString(), true);
         QCOMPARE(selected, QStringList{"DEFAULT-LIST"});
 
         JVUser::shared().setValue(SettingsKey::v3NewTaskContextualList, true);
-        JVEventKitEdit::shared().addTaskFromText(QStringLiteral("Elsewhere again"), QString(),
+        StoreWriter::shared().addTaskFromText(QStringLiteral("Elsewhere again"), QString(),
                                                  true);
         QCOMPARE(selected.size(), 1);
 
         JVUser::shared().setValue(SettingsKey::v3NewTaskContextualList, false);
         JVData::shared().viewState().setCurrentList(singleList(m_session->listIdentifier(kWork)));
-        JVEventKitEdit::shared().addTaskFromText(QStringLiteral("Here"), QString(), true);
+        StoreWriter::shared().addTaskFromText(QStringLiteral("Here"), QString(), true);
         QCOMPARE(selected.size(), 1);
         NotificationCenter::defaultCenter().removeObserver(observer);
     }
@@ -343,7 +343,7 @@ private slots:
         ReadOnlyFolder readOnly(folder(kInbox));
         if (!readOnly.isReadOnly())
             QSKIP("this file system cannot make a folder read-only");
-        JVEventKitEdit::shared().addTaskFromText(QStringLiteral("Blocked"), QString(), true);
+        StoreWriter::shared().addTaskFromText(QStringLiteral("Blocked"), QString(), true);
         m_session->advance(0.3);
         QCOMPARE(alerts.count(), 1);
     }

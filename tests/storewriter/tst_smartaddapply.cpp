@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "tst_eventkitedit_support.h"
+#include "tst_storewriter_support.h"
 
 #include "actions/SmartAdd.h"
 #include "itemstore/EditTransactionServices.h"
@@ -202,7 +202,7 @@ private slots:
         QFETCH(QString, notes);
         bool success = false;
         QString identifier;
-        JVEventKitEdit::shared().smartAddFromURL(text, false, [&](bool ok, const QString &id) {
+        StoreWriter::shared().smartAddFromURL(text, false, [&](bool ok, const QString &id) {
             success = ok;
             identifier = id;
         });
@@ -237,7 +237,7 @@ private slots:
                                                                              {"dueTime", "17:45"},
                                                                              {"startDate", -100},
                                                                              {"startTime", ""}});
-        JVEventKitEdit::shared().addTasksFromText(QStringLiteral("water the plants"),
+        StoreWriter::shared().addTasksFromText(QStringLiteral("water the plants"),
                                                   {.titleSuffix = QStringLiteral("(weekly)"),
                                                    .notes = QStringLiteral("Balcony too"),
                                                    .priority = 9,
@@ -257,7 +257,7 @@ private slots:
         m_edits->answer.clear();
         int calls = 0;
         bool success = true;
-        JVEventKitEdit::shared().smartAddFromURL(QStringLiteral("lost task"), false,
+        StoreWriter::shared().smartAddFromURL(QStringLiteral("lost task"), false,
                                                  [&](bool ok, const QString &) {
                                                      ++calls;
                                                      success = ok;
@@ -270,7 +270,7 @@ private slots:
     void aLongTextIsCut()
     {
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("5000 characters")));
-        JVEventKitEdit::shared().smartAddFromURL(QString(5000, QLatin1Char('w')), false, {});
+        StoreWriter::shared().smartAddFromURL(QString(5000, QLatin1Char('w')), false, {});
         QCOMPARE(m_edits->titles.first().size(), UrlSchemeTasks::kMaxTitleLength);
     }
 
@@ -278,12 +278,12 @@ private slots:
     {
         auto scan = std::make_shared<StuckScan>();
         SmartAddServices::install(scan);
-        JVEventKitEdit::shared().smartAddFromURL(QStringLiteral("call at 10:30"), false, {});
+        StoreWriter::shared().smartAddFromURL(QStringLiteral("call at 10:30"), false, {});
         QCOMPARE(scan->scans, 1);
         QCOMPARE(m_edits->titles, QStringList{"call at 10:30"});
 
         scan->emptyWord = true;
-        JVEventKitEdit::shared().smartAddFromURL(QStringLiteral("call mom now"), false, {});
+        StoreWriter::shared().smartAddFromURL(QStringLiteral("call mom now"), false, {});
         QCOMPARE(scan->scans, 2);
         QCOMPARE(m_edits->titles.last(), QStringLiteral("call mom now"));
         QCOMPARE(m_edits->added.last().priority, 0);
@@ -295,7 +295,7 @@ private slots:
             SettingsKey::v3SmartAddRules,
             QVariantList{QVariantMap{{"type", 0}, {"resultType", "5"}, {"word", "urgent"}}});
         QVERIFY(SmartAddApplication::storedRules().isEmpty());
-        JVEventKitEdit::shared().smartAddFromURL(QStringLiteral("urgent fix"), false, {});
+        StoreWriter::shared().smartAddFromURL(QStringLiteral("urgent fix"), false, {});
         QCOMPARE(m_edits->titles, QStringList{"urgent fix"});
     }
 
@@ -304,7 +304,7 @@ private slots:
         m_session.reset();
         ItemStoreInstances::reset();
         int calls = 0;
-        JVEventKitEdit::shared().smartAddFromURL(QStringLiteral("nothing"), false,
+        StoreWriter::shared().smartAddFromURL(QStringLiteral("nothing"), false,
                                                  [&](bool, const QString &) { ++calls; });
         QCOMPARE(calls, 0);
         QVERIFY(m_edits->added.isEmpty());

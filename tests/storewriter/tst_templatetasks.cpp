@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "tst_eventkitedit_support.h"
+#include "tst_storewriter_support.h"
 
 #include "storewriter/TemplateTasks.h"
 
@@ -163,7 +163,7 @@ private slots:
         QCOMPARE(TemplateTasks::dateAfterMinutes("", kBase), std::nullopt);
         QCOMPARE(TemplateTasks::dateAfterMinutes("inf", kBase), std::nullopt);
         ScopedManualClock clock(kNow);
-        QCOMPARE(JVEventKitEdit::dateAfterMinutesFromNow("10"), kNow.addSecs(600));
+        QCOMPARE(StoreWriter::dateAfterMinutesFromNow("10"), kNow.addSecs(600));
     }
 
     void templateTasksAreSavedWithoutACommit()
@@ -175,7 +175,7 @@ private slots:
             *session.store().calendarWithIdentifier("home/work:reminders");
         JVDBTestAccess().refresh().needFileSave = false;
         JVDBTestAccess().refresh().actionRanOnDevice = false;
-        const QString identifier = JVEventKitEdit::shared().addTemplateTask(
+        const QString identifier = StoreWriter::shared().addTemplateTask(
             {{"taskTitle", "Weekly review"}, {"dueDate", 0}, {"dueTime", "16:00"}}, work, kBase,
             false);
         QVERIFY(!identifier.isEmpty());
@@ -184,7 +184,7 @@ private slots:
         QVERIFY(JVDB::shared().refreshFlags().actionRanOnDevice);
         const QString folder = session.vdir().path("home/work");
         QVERIFY(icsWith(folder, "SUMMARY:Weekly review").isEmpty());
-        JVEventKitEdit::shared().commit();
+        StoreWriter::shared().commit();
         const QByteArray ics = icsWith(folder, "SUMMARY:Weekly review");
         QCOMPARE(linesNamed(ics, "UID"), QStringList{"UID:" + identifier});
         QCOMPARE(linesNamed(ics, "DUE"), QStringList{"DUE;TZID=Europe/Berlin:20260318T160000"});

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "tst_eventkitedit_support.h"
+#include "tst_storewriter_support.h"
 
 #include "itemstore/NotificationServices.h"
 #include "storewriter/UrlSchemeTasks.h"
@@ -26,7 +26,7 @@ struct Completion
     bool success = false;
     QString identifier;
 
-    JVEventKitEdit::CreatedTaskCompletion callback()
+    StoreWriter::CreatedTaskCompletion callback()
     {
         return [this](bool ok, const QString &id) {
             ++calls;
@@ -357,7 +357,7 @@ private slots:
         parameters.multiple = QStringLiteral("1");
         parameters.list = QStringLiteral("work");
         parameters.priority = QStringLiteral("2");
-        JVEventKitEdit::shared().addTaskFromURL(parameters, completion.callback());
+        StoreWriter::shared().addTaskFromURL(parameters, completion.callback());
 
         const QString work = session.vdir().path("home/work");
         QVERIFY(!icsWith(work, "SUMMARY:Call Anna").isEmpty());
@@ -387,7 +387,7 @@ private slots:
         parameters.title = QStringLiteral("Saved\nRefused");
         parameters.multiple = QStringLiteral("1");
         parameters.list = QStringLiteral("Inbox");
-        JVEventKitEdit::shared().addTaskFromURL(parameters, completion.callback());
+        StoreWriter::shared().addTaskFromURL(parameters, completion.callback());
         const QString inbox = session.vdir().path("home/inbox");
         ReadOnlyFolder readOnly(inbox);
         if (!readOnly.isReadOnly())
@@ -418,7 +418,7 @@ private slots:
         parameters.title = QStringLiteral("One\nTwo");
         parameters.multiple = QStringLiteral("1");
         parameters.list = QStringLiteral("Inbox");
-        JVEventKitEdit::shared().addTaskFromURL(parameters, completion.callback());
+        StoreWriter::shared().addTaskFromURL(parameters, completion.callback());
         session.advance(1.5);
         QCOMPARE(completion.calls, 1);
         QVERIFY(!completion.success);
@@ -437,13 +437,13 @@ private slots:
         Completion completion;
         UrlAddParameters parameters;
         parameters.notes = QStringLiteral("No title");
-        JVEventKitEdit::shared().addTaskFromURL(parameters, completion.callback());
+        StoreWriter::shared().addTaskFromURL(parameters, completion.callback());
         QCOMPARE(completion.calls, 1);
         QVERIFY(!completion.success);
 
         parameters.title = QStringLiteral(" \n ");
         parameters.multiple = QStringLiteral("1");
-        JVEventKitEdit::shared().addTaskFromURL(parameters, completion.callback());
+        StoreWriter::shared().addTaskFromURL(parameters, completion.callback());
         session.advance(2.0);
         QCOMPARE(completion.calls, 1);
         QCOMPARE(icsFiles(session.vdir().path("home/inbox")), before);

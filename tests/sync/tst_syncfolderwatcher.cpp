@@ -5,7 +5,7 @@
 #include "model/DeviceDefaults.h"
 #include "model/JVUser.h"
 #include "platform/Defaults.h"
-#include "sync/JVCloudSync.h"
+#include "sync/SettingsSync.h"
 #include "sync/PropertyListXml.h"
 #include "sync/SyncFolderWatcher.h"
 
@@ -168,7 +168,7 @@ private slots:
     void uploadsWaitWhileFilesArrive()
     {
         qputenv("JORVANE_SYNC_DIR", m_root.path().toUtf8());
-        JVCloudSync sync(JVUser::shared().defaults(), Defaults::standard());
+        SettingsSync sync(JVUser::shared().defaults(), Defaults::standard());
         sync.setHooks({});
         writeFileOf(settings() + QStringLiteral("/lists.plist.part"), "<?xml");
         sync.startWatching();
@@ -199,10 +199,10 @@ private slots:
                       {QStringLiteral("jvListOrder"),
                        QVariantList{QStringLiteral("b"), QStringLiteral("a")}}}));
         shiftTime(path, -60);
-        JVCloudSync sync(JVUser::shared().defaults(), Defaults::standard());
-        JVCloudSync::Hooks hooks;
+        SettingsSync sync(JVUser::shared().defaults(), Defaults::standard());
+        SettingsSync::Hooks hooks;
         sync.setHooks(hooks);
-        QSignalSpy applied(&sync, &JVCloudSync::applied);
+        QSignalSpy applied(&sync, &SettingsSync::applied);
         sync.startWatching();
         QVERIFY(sync.watcher().isRunning());
         // Present at the start: the fetch on activation's business, not the watcher's.

@@ -4,7 +4,7 @@
 
 #include "actions/JVAction.h"
 #include "integration/CompositionRoot.h"
-#include "itemstore/EKBridge.h"
+#include "itemstore/StoreBridge.h"
 #include "itemstore/ItemStoreInstances.h"
 #include "platform/Clock.h"
 
@@ -20,7 +20,7 @@ void resetProcessState(Wiring wiring)
     ItemStoreInstances::reset();
     JVAction::reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EKBridge::setStoreOptions({});
+    StoreBridge::setStoreOptions({});
     integration::uninstallServices();
     Clock::install(nullptr);
     installWiring(wiring);

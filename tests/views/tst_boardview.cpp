@@ -10,8 +10,8 @@
 #include "views/BoardColumnTable.h"
 #include "views/BoardColumnView.h"
 #include "views/BoardDropRules.h"
-#include "views/BoardViewController.h"
-#include "window/JVMac.h"
+#include "views/BoardPage.h"
+#include "window/PaneState.h"
 #include "window/TaskListTheme.h"
 #include "window/TaskRowDelegate.h"
 
@@ -78,7 +78,7 @@ class TestBoardView : public QObject
 private:
     std::optional<FixtureCopy> m_fixture;
     std::optional<StoreSession> m_session;
-    std::unique_ptr<BoardViewController> m_board;
+    std::unique_ptr<BoardPage> m_board;
 
     void advance(double seconds)
     {
@@ -92,7 +92,7 @@ private:
         return m_fixture->path(QStringLiteral("personal/") + QLatin1String(name));
     }
 
-    BoardViewController &openBoard(const QString &listTitle, ViewKind view,
+    BoardPage &openBoard(const QString &listTitle, ViewKind view,
                                    const QString &memo = {})
     {
         std::optional<List> list = listTitled(listTitle);
@@ -100,7 +100,7 @@ private:
             qFatal("no list %s", qPrintable(listTitle));
         list->memo = memo;
         showList(*list, view);
-        m_board = std::make_unique<BoardViewController>(JVData::shared());
+        m_board = std::make_unique<BoardPage>(JVData::shared());
         m_board->resize(1200, 700);
         m_board->show();
         [[maybe_unused]] const bool exposed = QTest::qWaitForWindowExposed(m_board.get());
@@ -265,7 +265,7 @@ private slots:
     // which keeps what it held besides.
     void dragBetweenColumnsWritesTheColumnsValue()
     {
-        BoardViewController &board = openBoard(QStringLiteral("Inbox"), ViewKind::BoardByPriority);
+        BoardPage &board = openBoard(QStringLiteral("Inbox"), ViewKind::BoardByPriority);
         BoardColumnView *high = columnTitled(QStringLiteral("High Priority"));
         BoardColumnView *low = columnTitled(QStringLiteral("Low Priority"));
         QVERIFY(high && low);
@@ -296,7 +296,7 @@ private slots:
     {
         // No Priority, High, Mid, Low: the two middle ones are empty for the errands.
         JVUser::shared().setValue(SettingsKey::boardPriorityType, 2);
-        BoardViewController &board =
+        BoardPage &board =
             openBoard(QStringLiteral("Errands"), ViewKind::BoardByPriority, QStringLiteral("Memo"));
         QVERIFY(board.hasMemoColumn());
         QCOMPARE(board.column(0)->titleString(), QStringLiteral("List Memo"));
@@ -317,7 +317,7 @@ private slots:
         QTest::keyClick(board.column(4)->tableView(), Qt::Key_Left);
         QCOMPARE(board.selectedColumn(), 1);
         int sidebar = 0;
-        connect(&board, &BoardViewController::focusListPaneRequested, this,
+        connect(&board, &BoardPage::focusListPaneRequested, this,
                 [&sidebar] { ++sidebar; });
         QTest::keyClick(board.column(1)->tableView(), Qt::Key_Left);
         QCOMPARE(sidebar, 1);
@@ -333,7 +333,7 @@ private slots:
     void announcedSelectionIsShownInItsColumn()
     {
         JVUser::shared().setValue(SettingsKey::boardPriorityType, 2);
-        BoardViewController &board = openBoard(QStringLiteral("Errands"), ViewKind::BoardByPriority);
+        BoardPage &board = openBoard(QStringLiteral("Errands"), ViewKind::BoardByPriority);
         BoardColumnView *none = columnTitled(QStringLiteral("No Priority"));
         BoardColumnView *low = columnTitled(QStringLiteral("Low Priority"));
         QVERIFY(none && low);
@@ -354,7 +354,7 @@ private slots:
     // commit at the end; blank lines are left out and the others trimmed.
     void pastedLinesBecomeTasksWithOneCommit()
     {
-        BoardViewController &board = openBoard(QStringLiteral("Inbox"), ViewKind::BoardByPriority);
+        BoardPage &board = openBoard(QStringLiteral("Inbox"), ViewKind::BoardByPriority);
         BoardColumnView *none = columnTitled(QStringLiteral("No Priority"));
         QVERIFY(none);
         const QStringList before = icsFiles(folder("inbox"));
@@ -406,7 +406,7 @@ private slots:
         const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
         if (pdftotext.isEmpty())
             QSKIP("pdftotext (poppler-utils) is not installed");
-        BoardViewController &board = openBoard(QStringLiteral("Errands"), ViewKind::BoardByDate);
+        BoardPage &board = openBoard(QStringLiteral("Errands"), ViewKind::BoardByDate);
         QTemporaryDir dir;
         const QString pdf = dir.filePath(QStringLiteral("board.pdf"));
         QPrinter printer(QPrinter::HighResolution);
@@ -484,7 +484,7 @@ private slots:
     void menuCompletesEveryTarget()
     {
         JVUser::shared().setValue(SettingsKey::v3DelayTimeAfterCompletion, 0);
-        BoardViewController &board = openBoard(QStringLiteral("Inbox"), ViewKind::BoardByPriority);
+        BoardPage &board = openBoard(QStringLiteral("Inbox"), ViewKind::BoardByPriority);
         BoardColumnView *high = columnTitled(QStringLiteral("High Priority"));
         QVERIFY(high);
         high->resize(350, 60); // one row in view
@@ -508,7 +508,7 @@ private slots:
     // the board.
     void memoColumnAndCounts()
     {
-        BoardViewController &board = openBoard(QStringLiteral("Inbox"), ViewKind::BoardByPriority,
+        BoardPage &board = openBoard(QStringLiteral("Inbox"), ViewKind::BoardByPriority,
                                                QStringLiteral("Bins on Monday"));
         QVERIFY(board.hasMemoColumn());
         BoardColumnView *memo = board.column(0);

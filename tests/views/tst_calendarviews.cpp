@@ -10,8 +10,8 @@
 #include "views/DayView.h"
 #include "views/MonthView.h"
 #include "views/WeekView.h"
-#include "window/JVMac.h"
-#include "window/TaskViewController.h"
+#include "window/PaneState.h"
+#include "window/TaskListPage.h"
 
 #include <QCborArray>
 #include <QCborMap>
@@ -89,7 +89,7 @@ private:
     std::optional<FixtureCopy> m_fixture;
     std::optional<StoreSession> m_session;
     std::unique_ptr<QWidget> m_window;
-    TaskViewController *m_page = nullptr;
+    TaskListPage *m_page = nullptr;
     DateStrip *m_strip = nullptr;
 
     QString inbox() const { return m_fixture->path(QStringLiteral("personal/inbox")); }
@@ -116,7 +116,7 @@ private:
         auto *layout = new QVBoxLayout(m_window.get());
         layout->setContentsMargins(0, 0, 0, 0);
         m_strip = new DateStrip(data, m_window.get());
-        m_page = new TaskViewController(JVData::shared(), m_window.get());
+        m_page = new TaskListPage(JVData::shared(), m_window.get());
         m_page->setFollowsStore(false);
         layout->addWidget(m_strip);
         layout->addWidget(m_page);

@@ -12,7 +12,7 @@
 #include "model/SettingsKeys.h"
 #include "window/BoardPane.h"
 #include "window/DetailPane.h"
-#include "window/JVMac.h"
+#include "window/PaneState.h"
 #include "window/MainWindowPanes.h"
 #include "window/MainWindowServices.h"
 #include "window/SidebarPane.h"
@@ -135,7 +135,7 @@ public:
         JVUser::shared().registerDefaults();
         QFile::remove(JVAction::leftActionItemsPath());
         JVAction::reset();
-        JVMac::shared().reset();
+        PaneState::shared().reset();
         NotificationServices::install(sounds);
         MainWindowServices::install(services);
         JVAction::shared();

@@ -9,7 +9,7 @@
 
 #include "actions/JVAction.h"
 #include "model/JVUser.h"
-#include "window/JVMac.h"
+#include "window/PaneState.h"
 
 #include <functional>
 #include <optional>
@@ -27,7 +27,7 @@ inline void launchWiredSession(std::optional<StoreSession> &session, const QStri
     if (prepare)
         prepare();
     JVAction::reset();
-    JVMac::shared().reset();
+    PaneState::shared().reset();
     session->launch();
     session->refresh();
 }

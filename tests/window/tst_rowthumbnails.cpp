@@ -6,11 +6,11 @@
 
 #include "actions/JVAction.h"
 #include "model/JVUser.h"
-#include "window/JVMac.h"
+#include "window/PaneState.h"
 #include "window/RowThumbnails.h"
 #include "window/TaskListModel.h"
 #include "window/TaskRowDelegate.h"
-#include "window/TaskViewController.h"
+#include "window/TaskListPage.h"
 
 #include <QBuffer>
 #include <QElapsedTimer>
@@ -85,18 +85,18 @@ class TestRowThumbnails : public QObject
 private:
     std::optional<FixtureCopy> m_fixture;
     std::optional<StoreSession> m_session;
-    std::unique_ptr<TaskViewController> m_page;
+    std::unique_ptr<TaskListPage> m_page;
     std::optional<QTemporaryDir> m_files;
 
     QString filePath(const QString &name) const { return m_files->filePath(name); }
 
-    TaskViewController &openPage()
+    TaskListPage &openPage()
     {
         JVData &data = JVData::shared();
         data.viewState().setCurrentList(listOfType(ListType::All));
         data.viewState().setCurrentView(ViewKind::List);
         data.viewState().setCurrentSelectedItems({});
-        m_page = std::make_unique<TaskViewController>(JVData::shared());
+        m_page = std::make_unique<TaskListPage>(JVData::shared());
         m_page->resize(480, 900);
         m_page->show();
         [[maybe_unused]] const bool exposed =
@@ -233,7 +233,7 @@ private slots:
             writePicture(filePath(QStringLiteral("leaf.png")), {300, 200}, kRed);
         const QString notes = filePath(QStringLiteral("notes.txt"));
         QVERIFY(!picture.isEmpty());
-        TaskViewController &page = openPage();
+        TaskListPage &page = openPage();
         const JVItem item = plants();
         JVData::shared().setAttachments(item.externalIdentifier, {picture, notes});
         page.refreshItems();
@@ -274,7 +274,7 @@ private slots:
             writePicture(filePath(QStringLiteral("leaf.png")), {300, 200}, kRed);
         const QString other =
             writePicture(filePath(QStringLiteral("bark.png")), {300, 200}, Qt::green);
-        TaskViewController &page = openPage();
+        TaskListPage &page = openPage();
         const JVItem item = plants();
         JVData::shared().setAttachments(item.externalIdentifier, {picture});
         page.refreshItems();
@@ -317,7 +317,7 @@ private slots:
     {
         const QString huge = writeClaimingPng(filePath(QStringLiteral("poster.png")), 60000, 50000);
         QVERIFY(!huge.isEmpty());
-        TaskViewController &page = openPage();
+        TaskListPage &page = openPage();
         const JVItem item = plants();
         JVData::shared().setAttachments(item.externalIdentifier, {huge});
         page.refreshItems();
@@ -339,7 +339,7 @@ private slots:
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write("a stand-in: no decoder reads it");
         }
-        TaskViewController &page = openPage();
+        TaskListPage &page = openPage();
         const JVItem item = plants();
         JVData::shared().setAttachments(item.externalIdentifier, {film});
         page.refreshItems();

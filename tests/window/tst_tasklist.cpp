@@ -8,11 +8,11 @@
 #include "itemstore/ItemStoreInstances.h"
 #include "model/JVUser.h"
 #include "platform/DateConversion.h"
-#include "window/JVMac.h"
+#include "window/PaneState.h"
 #include "window/SectionHeaderDelegate.h"
 #include "window/TaskListModel.h"
 #include "window/TaskRowDelegate.h"
-#include "window/TaskViewController.h"
+#include "window/TaskListPage.h"
 
 #include <QAbstractItemView>
 #include <QMenu>
@@ -50,7 +50,7 @@ class TestTaskList : public QObject
 private:
     std::optional<FixtureCopy> m_fixture;
     std::optional<StoreSession> m_session;
-    std::unique_ptr<TaskViewController> m_page;
+    std::unique_ptr<TaskListPage> m_page;
 
     void advance(double seconds)
     {
@@ -61,10 +61,10 @@ private:
 
     QString inbox() const { return m_fixture->path(QStringLiteral("personal/inbox")); }
 
-    TaskViewController &openPage(ListType type = ListType::All, ViewKind view = ViewKind::List)
+    TaskListPage &openPage(ListType type = ListType::All, ViewKind view = ViewKind::List)
     {
         showList(listOfType(type), view);
-        m_page = std::make_unique<TaskViewController>(JVData::shared());
+        m_page = std::make_unique<TaskListPage>(JVData::shared());
         m_page->resize(480, 900);
         m_page->show();
         [[maybe_unused]] const bool exposed = QTest::qWaitForWindowExposed(m_page.get());
@@ -99,7 +99,7 @@ private slots:
     void checkCompletesTheTaskInItsFile()
     {
         JVUser::shared().setValue(SettingsKey::v3DelayTimeAfterCompletion, 2);
-        TaskViewController &page = openPage();
+        TaskListPage &page = openPage();
         int before = 0;
         const auto id = NotificationCenter::defaultCenter().addObserver(
             QStringLiteral("BeforeActionNotification"), nullptr,
@@ -128,7 +128,7 @@ private slots:
     // Ticking an event row, or completing a completed task, does nothing.
     void checkGuards()
     {
-        TaskViewController &page = openPage(ListType::All, ViewKind::Day);
+        TaskListPage &page = openPage(ListType::All, ViewKind::Day);
         const int event = rowTitled(page.model(), QStringLiteral("Team sync"));
         const int done = rowTitled(page.model(), QStringLiteral("Book flights"));
         QVERIFY(event >= 0);
@@ -157,7 +157,7 @@ private slots:
                      QVariantMap{{QStringLiteral("taskTitle"), QStringLiteral("Passport")}}}}}});
         // The add button is a plus sign that takes clicks (by default it is blank and off).
         JVUser::shared().setValue(SettingsKey::listViewAddButton, 0);
-        TaskViewController &page = openPage(ListType::All, ViewKind::Day);
+        TaskListPage &page = openPage(ListType::All, ViewKind::Day);
         const TaskListModel &model = page.model();
         int header = -1;
         for (int row = 0; row < model.rowCount() && header < 0; ++row) {
@@ -173,7 +173,7 @@ private slots:
         const QPoint add = headers->addButtonRect(rowRect(header)).center();
 
         QList<QDateTime> asked;
-        connect(&page, &TaskViewController::openNewTaskWindowWithDateRequested, this,
+        connect(&page, &TaskListPage::openNewTaskWindowWithDateRequested, this,
                 [&asked](const QDateTime &d) { asked << d; });
         QTest::mouseClick(page.tableView()->viewport(), Qt::LeftButton, {}, add);
         QCOMPARE(asked, QList<QDateTime>{day});
@@ -225,7 +225,7 @@ private slots:
     // Stepping the week view forward and back returns to today.
     void weekSteppingReturnsToToday()
     {
-        TaskViewController &page = openPage(ListType::All, ViewKind::Week);
+        TaskListPage &page = openPage(ListType::All, ViewKind::Week);
         JVData &data = JVData::shared();
         const QDateTime today = *data.today();
         page.openNextDate();
@@ -238,7 +238,7 @@ private slots:
     // A hidden event is gone after the next fetch, and still after a restart.
     void hiddenEventStaysHidden()
     {
-        TaskViewController &page = openPage(ListType::All, ViewKind::Week);
+        TaskListPage &page = openPage(ListType::All, ViewKind::Week);
         const int row = rowTitled(page.model(), QStringLiteral("Team sync"));
         QVERIFY(row >= 0);
         const JVItem event = *page.model().item(row);
@@ -256,7 +256,7 @@ private slots:
         m_session.emplace(m_fixture->root(), kNow, Wiring::All);
         m_session->launch();
         m_session->refresh();
-        TaskViewController &again = openPage(ListType::All, ViewKind::Week);
+        TaskListPage &again = openPage(ListType::All, ViewKind::Week);
         QCOMPARE(rowTitled(again.model(), QStringLiteral("Team sync")), -1);
         QVERIFY(rowTitled(again.model(), QStringLiteral("Winter picnic")) >= 0);
     }
@@ -264,7 +264,7 @@ private slots:
     // A reload finds the selected task again by its identifier, though its row moved.
     void reloadKeepsTheSelectionByIdentifier()
     {
-        TaskViewController &page = openPage();
+        TaskListPage &page = openPage();
         const int row = rowTitled(page.model(), QStringLiteral("Call Anna"));
         QVERIFY(row >= 0);
         QTest::mouseClick(page.tableView()->viewport(), Qt::LeftButton, {},
@@ -296,7 +296,7 @@ private slots:
     // shows, its memo row included.
     void followsTheListTheViewStateShows()
     {
-        TaskViewController &page = openPage();
+        TaskListPage &page = openPage();
         QTRY_VERIFY(page.model().contents().loaded);
         QVERIFY(!page.model().contents().hasListMemo);
         List list = *JVData::shared().currentList();
@@ -310,7 +310,7 @@ private slots:
     // Selecting rows writes the shared selection; one item (or none) also renews the activity.
     void selectionNotifications()
     {
-        TaskViewController &page = openPage();
+        TaskListPage &page = openPage();
         QStringList posted;
         QList<NotificationCenter::ObserverId> ids;
         for (const char *name :
@@ -339,7 +339,7 @@ private slots:
     // Headers, the memo row and a future occurrence cannot be selected.
     void onlyItemRowsAreSelectable()
     {
-        TaskViewController &page = openPage(ListType::All, ViewKind::Week);
+        TaskListPage &page = openPage(ListType::All, ViewKind::Week);
         const TaskListModel &model = page.model();
         for (int row = 0; row < model.rowCount(); ++row) {
             const bool selectable = model.flags(model.index(row)) & Qt::ItemIsSelectable;

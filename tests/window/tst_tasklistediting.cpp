@@ -11,13 +11,13 @@
 #include "model/JVUser.h"
 #include "rendering/TaskRendering.h"
 #include "window/DragOrigin.h"
-#include "window/JVMac.h"
+#include "window/PaneState.h"
 #include "window/PrintOptionsSheet.h"
 #include "window/SidebarDropRules.h"
 #include "window/TaskClipboard.h"
 #include "window/TaskDragPayload.h"
 #include "window/TaskListModel.h"
-#include "window/TaskViewController.h"
+#include "window/TaskListPage.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -71,7 +71,7 @@ class TestTaskListEditing : public QObject
 private:
     std::optional<FixtureCopy> m_fixture;
     std::optional<StoreSession> m_session;
-    std::unique_ptr<TaskViewController> m_page;
+    std::unique_ptr<TaskListPage> m_page;
 
     void advance(double seconds)
     {
@@ -82,10 +82,10 @@ private:
 
     QString inbox() const { return m_fixture->path(QStringLiteral("personal/inbox")); }
 
-    TaskViewController &openPage(int height = 900, ViewKind view = ViewKind::List)
+    TaskListPage &openPage(int height = 900, ViewKind view = ViewKind::List)
     {
         showList(listOfType(ListType::All), view);
-        m_page = std::make_unique<TaskViewController>(JVData::shared());
+        m_page = std::make_unique<TaskListPage>(JVData::shared());
         m_page->resize(480, height);
         m_page->show();
         [[maybe_unused]] const bool exposed = QTest::qWaitForWindowExposed(m_page.get());
@@ -139,7 +139,7 @@ private slots:
     // changes on disk.
     void tasksOntoTaskAskAndReturnCancels()
     {
-        TaskViewController &page = openPage();
+        TaskListPage &page = openPage();
         const int rent = row(QStringLiteral("Pay rent"));
         const int anna = row(QStringLiteral("Call Anna"));
         const int plants = row(QStringLiteral("Water plants"));
@@ -177,7 +177,7 @@ private slots:
     void storedMoveTurnsTaskIntoSubtask()
     {
         Defaults::standard().setInteger(QStringLiteral("dndTaskToTaskOption"), 2);
-        TaskViewController &page = openPage();
+        TaskListPage &page = openPage();
         const int rent = row(QStringLiteral("Pay rent"));
         const int plants = row(QStringLiteral("Water plants"));
         std::unique_ptr<QMimeData> data(TaskDragPayload::taskMimeData(
@@ -206,7 +206,7 @@ private slots:
     {
         QFETCH(bool, ours);
         Defaults::standard().setInteger(QStringLiteral("dndTaskToTaskOption"), 2);
-        TaskViewController &page = openPage();
+        TaskListPage &page = openPage();
         const int rent = row(QStringLiteral("Pay rent"));
         const int plants = row(QStringLiteral("Water plants"));
         QVERIFY(rent >= 0 && plants >= 0);
@@ -251,7 +251,7 @@ private slots:
         QFETCH(QString, source);
         QFETCH(bool, removed);
         Defaults::standard().setInteger(QStringLiteral("dndSubtaskToTaskOption"), 2);
-        TaskViewController &page = openPage();
+        TaskListPage &page = openPage();
         const int plants = row(QStringLiteral("Water plants"));
         QMimeData data;
         data.setData(
@@ -269,7 +269,7 @@ private slots:
     // being sorted by date first, that task's high priority from the next key.
     void taskDroppedBetweenRowsTakesItsPlace()
     {
-        TaskViewController &page = openPage();
+        TaskListPage &page = openPage();
         const int rent = row(QStringLiteral("Pay rent"));
         const int plants = row(QStringLiteral("Water plants"));
         QVERIFY(rent >= 0 && plants > rent);
@@ -288,7 +288,7 @@ private slots:
     // takes the date of the task above it and, under a task without priority, loses its own.
     void moveUpCrossesIntoTheSectionAbove()
     {
-        TaskViewController &page = openPage();
+        TaskListPage &page = openPage();
         const int plants = row(QStringLiteral("Water plants"));
         QVERIFY(plants >= 0);
         select({plants});
@@ -304,7 +304,7 @@ private slots:
     // list marks and blanks.
     void textDropMakesSubtasks()
     {
-        TaskViewController &page = openPage();
+        TaskListPage &page = openPage();
         const int plants = row(QStringLiteral("Water plants"));
         QVERIFY(plants >= 0);
         QMimeData data;
@@ -330,7 +330,7 @@ private slots:
     // Ctrl+C of two tasks and an event: two references of ours and the plain text of all three.
     void copyWritesReferencesAndText()
     {
-        TaskViewController &page = openPage(900, ViewKind::Day);
+        TaskListPage &page = openPage(900, ViewKind::Day);
         const QList<int> rows = {row(QStringLiteral("Pay rent")), row(QStringLiteral("Call Anna")),
                                  row(QStringLiteral("Team sync"))};
         QVERIFY(!rows.contains(-1));
@@ -372,7 +372,7 @@ private slots:
     void pasteTakesOnlyOurOwnReferences()
     {
         QFETCH(bool, ours);
-        TaskViewController &page = openPage();
+        TaskListPage &page = openPage();
         const int rent = row(QStringLiteral("Pay rent"));
         QVERIFY(rent >= 0);
         const JVItem task = *page.model().item(rent);
@@ -401,7 +401,7 @@ private slots:
     // Three pasted lines become three tasks a second apart, committed once after the last.
     void pasteOfThreeLines()
     {
-        TaskViewController &page = openPage();
+        TaskListPage &page = openPage();
         const QStringList before = icsFiles(inbox());
         QGuiApplication::clipboard()->setText(QStringLiteral("Milk\n  \nEggs\nBread"));
         page.tableView()->setFocus();
@@ -460,7 +460,7 @@ private slots:
     // More than twenty lines ask first; cancelling adds nothing.
     void longPasteAsksFirst()
     {
-        TaskViewController &page = openPage();
+        TaskListPage &page = openPage();
         const QStringList before = icsFiles(inbox());
         QStringList lines;
         for (int i = 0; i < 21; ++i)
@@ -480,7 +480,7 @@ private slots:
     void spaceCompletesRowsScrolledAway()
     {
         JVUser::shared().setValue(SettingsKey::v3DelayTimeAfterCompletion, 1);
-        TaskViewController &page = openPage(140);
+        TaskListPage &page = openPage(140);
         const int rent = row(QStringLiteral("Pay rent"));
         const int plants = row(QStringLiteral("Water plants"));
         const int markup = row(QStringLiteral("Read <b>"));
@@ -505,7 +505,7 @@ private slots:
     void spaceShowsTheCheckAndSelectsTheNextRow()
     {
         JVUser::shared().setValue(SettingsKey::v3DelayTimeAfterCompletion, 1);
-        TaskViewController &page = openPage();
+        TaskListPage &page = openPage();
         const TaskListModel &model = page.model();
         const auto identifierAt = [&model](int r) {
             return model.data(model.index(r), TaskListModel::IdentifierRole).toString();
@@ -549,7 +549,7 @@ private slots:
     // while it is shown shows its new name at the next refresh.
     void theStatusLineFollowsARenamedList()
     {
-        TaskViewController &page = openPage();
+        TaskListPage &page = openPage();
         auto *label = page.findChild<QLabel *>(QStringLiteral("bottomViewLabel"));
         QVERIFY(label);
         const std::optional<List> shown = JVData::shared().currentList();
@@ -568,7 +568,7 @@ private slots:
     // Delete asks first; Ctrl+Delete deletes at once.
     void deleteAsksCtrlDeleteDoesNot()
     {
-        TaskViewController &page = openPage();
+        TaskListPage &page = openPage();
         select({row(QStringLiteral("Pay rent"))});
         page.tableView()->setFocus();
         QTest::keyClick(page.tableView(), Qt::Key_Delete);
@@ -611,11 +611,11 @@ private slots:
         QFETCH(bool, inWindowDetail);
         QFETCH(QString, focus);
         Defaults::standard().setBool(QStringLiteral("inWindowTaskDetail"), inWindowDetail);
-        TaskViewController &page = openPage();
+        TaskListPage &page = openPage();
         QStringList asked;
-        connect(&page, &TaskViewController::focusListPaneRequested, this,
+        connect(&page, &TaskListPage::focusListPaneRequested, this,
                 [&asked] { asked << QStringLiteral("list"); });
-        connect(&page, &TaskViewController::focusDetailPaneRequested, this,
+        connect(&page, &TaskListPage::focusDetailPaneRequested, this,
                 [&asked] { asked << QStringLiteral("detail"); });
         select({row(QStringLiteral("Pay rent"))});
         page.tableView()->setFocus();
@@ -626,7 +626,7 @@ private slots:
     // Escape empties the selection once; with nothing selected it posts nothing.
     void escapeClearsTheSelection()
     {
-        TaskViewController &page = openPage();
+        TaskListPage &page = openPage();
         select({row(QStringLiteral("Pay rent"))});
         QCOMPARE(JVData::shared().viewState().currentSelectedItems().size(), 1);
         int posted = 0;
@@ -645,7 +645,7 @@ private slots:
     // One repeating open task offers "Skip"; two selected tasks do not, nor the per-task items.
     void contextMenuOfRepeatingTask()
     {
-        TaskViewController &page = openPage();
+        TaskListPage &page = openPage();
         const int review = row(QStringLiteral("Weekly review"));
         const int rent = row(QStringLiteral("Pay rent"));
         QVERIFY(review >= 0 && rent >= 0);
@@ -717,7 +717,7 @@ private slots:
         QFETCH(int, view);
         QFETCH(QStringList, selected);
         QFETCH(QString, entries);
-        TaskViewController &page = openPage(900, ViewKind(view));
+        TaskListPage &page = openPage(900, ViewKind(view));
         QList<int> rows;
         for (const QString &title : std::as_const(selected)) {
             rows << row(title);
@@ -746,7 +746,7 @@ private slots:
     void menuCompletionActsOnCapturedTasks()
     {
         JVUser::shared().setValue(SettingsKey::v3DelayTimeAfterCompletion, 1);
-        TaskViewController &page = openPage(140);
+        TaskListPage &page = openPage(140);
         const int rent = row(QStringLiteral("Pay rent"));
         const int markup = row(QStringLiteral("Read <b>"));
         select({rent, markup});
@@ -767,7 +767,7 @@ private slots:
     // The shown rows print to PDF in list order; markup in a title prints as text.
     void printsToPdf()
     {
-        TaskViewController &page = openPage();
+        TaskListPage &page = openPage();
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("list.pdf"));
         QPrinter printer(QPrinter::HighResolution);
@@ -807,7 +807,7 @@ private slots:
     // hold, Cancel nothing.
     void printOptionsSheet()
     {
-        TaskViewController &page = openPage();
+        TaskListPage &page = openPage();
         page.openPrintOptions();
         auto *sheet = qobject_cast<PrintOptionsSheet *>(page.printOptionsSheet());
         QVERIFY(sheet);

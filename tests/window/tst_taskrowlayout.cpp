@@ -8,12 +8,12 @@
 #include "actions/TaskCheckAnimation.h"
 #include "compute/ComputeTypes.h"
 #include "model/JVUser.h"
-#include "window/JVMac.h"
+#include "window/PaneState.h"
 #include "window/SymbolIcons.h"
 #include "window/TaskListModel.h"
 #include "window/TaskListTheme.h"
 #include "window/TaskRowDelegate.h"
-#include "window/TaskViewController.h"
+#include "window/TaskListPage.h"
 
 #include <QTextLayout>
 #include <QTreeView>
@@ -118,7 +118,7 @@ private slots:
         JVData &data = JVData::shared();
         data.viewState().setCurrentList(listOfType(ListType::All));
         data.viewState().setCurrentView(ViewKind::List);
-        TaskViewController page(JVData::shared());
+        TaskListPage page(JVData::shared());
         page.resize(wide, 700);
         page.show();
         QVERIFY(QTest::qWaitForWindowExposed(&page));
@@ -312,7 +312,7 @@ private slots:
         JVData &data = JVData::shared();
         data.viewState().setCurrentList(listOfType(ListType::All));
         data.viewState().setCurrentView(ViewKind::List);
-        TaskViewController page(JVData::shared());
+        TaskListPage page(JVData::shared());
         page.resize(500, 700);
         page.show();
         QVERIFY(QTest::qWaitForWindowExposed(&page));

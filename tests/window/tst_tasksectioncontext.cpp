@@ -7,7 +7,7 @@
 #include "model/JVUser.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
-#include "window/JVMac.h"
+#include "window/PaneState.h"
 #include "window/NewTaskContext.h"
 #include "window/TaskListModel.h"
 

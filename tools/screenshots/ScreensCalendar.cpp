@@ -14,7 +14,7 @@
 #include "platform/Defaults.h"
 #include "platform/Paths.h"
 #include "views/DateStrip.h"
-#include "window/TaskViewController.h"
+#include "window/TaskListPage.h"
 
 #include <QApplication>
 #include <QDir>

@@ -6,11 +6,11 @@
 #include "ScreenSet.h"
 #include "itemstore/JVDB.h"
 #include "itemstore/JVData.h"
-#include "lists/AddRemindersListMacViewController.h"
-#include "lists/AddSmartListViewController.h"
+#include "lists/AddListDialog.h"
+#include "lists/AddSmartListDialog.h"
 #include "lists/ListEditorOptions.h"
-#include "lists/SelectIconViewController.h"
-#include "lists/SelectTypeViewController.h"
+#include "lists/SelectIconDialog.h"
+#include "lists/SelectTypeDialog.h"
 
 #include <QListView>
 
@@ -23,7 +23,7 @@ bool renderListEditors(screenshots::Shooter &shooter)
     for (const QColor &color : {QColor(230, 103, 89), QColor(67, 160, 71), QColor(30, 136, 229)})
         jv::ListEditorOptions::recordPreviousColor(color);
     {
-        jv::AddSmartListViewController sheet(jv::JVData::shared().viewState());
+        jv::AddSmartListDialog sheet(jv::JVData::shared().viewState());
         sheet.applyPreset(6);
         sheet.filterTableView()->setCurrentIndex(sheet.filterTableView()->model()->index(1, 0));
         ok &= shooter.save(sheet, QStringLiteral("smart-list-editor"));
@@ -50,7 +50,7 @@ bool renderListEditors(screenshots::Shooter &shooter)
         {{{QStringLiteral("type"), qlonglong(3)}}, "rule-editor-location"},
     };
     for (const auto &[rule, name] : rules) {
-        jv::SelectTypeViewController editor(rule, 3, false);
+        jv::SelectTypeDialog editor(rule, 3, false);
         editor.resize(440, editor.height());
         editor.resetUponType();
         ok &= shooter.save(editor, QString::fromLatin1(name));
@@ -63,24 +63,24 @@ bool renderListEditors(screenshots::Shooter &shooter)
             if (qstrcmp(name, "smart-list-filter") == 0)
                 filter = rule;
         }
-        jv::SelectTypeViewController editor(filter, 3, false);
+        jv::SelectTypeDialog editor(filter, 3, false);
         editor.resize(440, editor.height());
         editor.resetUponType();
         ok &= shooter.save(editor, QStringLiteral("smart-list-filter-dark"));
         shooter.setTheme(0);
     }
     {
-        jv::SelectIconViewController picker(QColor(230, 103, 89));
+        jv::SelectIconDialog picker(QColor(230, 103, 89));
         ok &= shooter.save(picker, QStringLiteral("list-icon-picker"));
     }
     {
-        jv::AddRemindersListMacViewController sheet(jv::JVData::shared().viewState());
+        jv::AddListDialog sheet(jv::JVData::shared().viewState());
         ok &= shooter.save(sheet, QStringLiteral("reminders-list-editor-new"));
     }
     for (const jv::List &list : jv::JVDB::shared().listsArray()) {
         if (list.type != jv::ListType::Single)
             continue;
-        jv::AddRemindersListMacViewController sheet(jv::JVData::shared().viewState(), list);
+        jv::AddListDialog sheet(jv::JVData::shared().viewState(), list);
         ok &= shooter.save(sheet, QStringLiteral("reminders-list-editor"));
         break;
     }

@@ -9,9 +9,9 @@
 #include "preferences/PrefNewTaskSheets.h"
 #include "preferences/PrefSheet.h"
 #include "preferences/PrefSheets.h"
-#include "preferences/PrefShortcutViewController.h"
-#include "preferences/PrefSnippetsViewController.h"
-#include "preferences/PrefTabViewController.h"
+#include "preferences/PrefShortcutDialog.h"
+#include "preferences/PrefSnippetsDialog.h"
+#include "preferences/PrefTabs.h"
 
 #include <QApplication>
 #include <QKeySequence>
@@ -22,7 +22,7 @@ bool renderPreferences(screenshots::Shooter &shooter)
 {
     bool ok = true;
     {
-        jv::PrefTabViewController window(jv::JVData::shared());
+        jv::PrefTabs window(jv::JVData::shared());
         ok &= shooter.save(window, QStringLiteral("preferences-general"));
         window.selectTab(QStringLiteral("Notifications"));
         ok &= shooter.save(window, QStringLiteral("preferences-notifications"));
@@ -46,19 +46,19 @@ bool renderPreferences(screenshots::Shooter &shooter)
         ok &= shooter.save(sheet, name);
     }
     {
-        jv::PrefShortcutViewController sheet;
+        jv::PrefShortcutDialog sheet;
         ok &= shooter.save(sheet, QStringLiteral("preferences-global-shortcut"));
     }
     {
         // A single key refused, with the reason under the recorders.
-        jv::PrefShortcutViewController sheet;
+        jv::PrefShortcutDialog sheet;
         sheet.show();
         QApplication::processEvents();
         sheet.record(2, QKeySequence(Qt::Key_A));
         ok &= shooter.save(sheet, QStringLiteral("preferences-global-shortcut-refused"));
     }
     {
-        jv::PrefContextualViewController sheet;
+        jv::PrefContextualDialog sheet;
         ok &= shooter.save(sheet, QStringLiteral("preferences-contextual"));
     }
     {
@@ -79,7 +79,7 @@ bool renderPreferences(screenshots::Shooter &shooter)
         ok &= shooter.save(sheet, QStringLiteral("preferences-relative-time"));
     }
     {
-        jv::PrefSnippetsViewController sheet;
+        jv::PrefSnippetsDialog sheet;
         ok &= shooter.save(sheet, QStringLiteral("preferences-text-snippets"));
         sheet.checkButtonAction(false);
         ok &= shooter.save(sheet, QStringLiteral("preferences-text-snippets-off"));
@@ -91,7 +91,7 @@ bool renderPreferences(screenshots::Shooter &shooter)
         rule.insert(QStringLiteral("word"), QStringLiteral("nextweek"));
         rule.insert(QStringLiteral("result"), QStringLiteral("+1"));
         rule.insert(QStringLiteral("resultUnit"), QStringLiteral("Week"));
-        jv::PrefAddSnippetViewController editor(true, rule);
+        jv::PrefAddSnippetDialog editor(true, rule);
         ok &= shooter.save(editor, QStringLiteral("preferences-snippet-editor"));
     }
     return ok;

@@ -5,13 +5,13 @@
 
 #include "ScreenSet.h"
 #include "itemstore/JVData.h"
-#include "preferences/PrefAdvancedViewController.h"
+#include "preferences/PrefAdvancedPane.h"
 #include "preferences/PrefAppearanceSheets.h"
-#include "preferences/PrefListsViewController.h"
+#include "preferences/PrefListsPane.h"
 #include "preferences/PrefSortSheets.h"
-#include "preferences/PrefTabViewController.h"
-#include "preferences/PrefTaskDisplayViewController.h"
-#include "preferences/PrefTimeZoneViewController.h"
+#include "preferences/PrefTabs.h"
+#include "preferences/PrefTaskDisplayDialog.h"
+#include "preferences/PrefTimeZoneDialog.h"
 
 #include <QLineEdit>
 
@@ -21,7 +21,7 @@ bool renderDisplayPreferences(screenshots::Shooter &shooter)
 {
     bool ok = true;
     {
-        jv::PrefTabViewController window(jv::JVData::shared());
+        jv::PrefTabs window(jv::JVData::shared());
         for (const auto &[tab, name] :
              {std::pair{"Sort", "preferences-sort"}, std::pair{"Lists", "preferences-lists"},
               std::pair{"Appearance", "preferences-appearance"},
@@ -31,42 +31,42 @@ bool renderDisplayPreferences(screenshots::Shooter &shooter)
         }
     }
     {
-        jv::PrefCustomSortOrderViewController sheet(
+        jv::PrefCustomSortOrderDialog sheet(
             {QStringLiteral("dateA"), QStringLiteral("priority"), QStringLiteral("listOrder"),
              QStringLiteral("sort"), QStringLiteral("createdTimeA")});
         ok &= shooter.save(sheet, QStringLiteral("preferences-custom-sort-order"));
     }
     {
-        jv::PrefSortTagsViewController sheet(
+        jv::PrefSortTagsDialog sheet(
             {QStringLiteral("#home"), QStringLiteral("#work"), QStringLiteral("@phone")});
         ok &= shooter.save(sheet, QStringLiteral("preferences-tag-order"));
     }
     {
-        jv::PrefTaskDisplayHeaderViewController sheet(jv::JVData::shared().viewState());
+        jv::PrefTaskDisplayHeaderDialog sheet(jv::JVData::shared().viewState());
         ok &= shooter.save(sheet, QStringLiteral("preferences-task-display-presets"));
     }
     {
-        jv::PrefTaskDisplayViewController sheet(3);
+        jv::PrefTaskDisplayDialog sheet(3);
         ok &= shooter.save(sheet, QStringLiteral("preferences-task-display"));
     }
     {
-        jv::PrefEditListOrderViewController sheet;
+        jv::PrefEditListOrderDialog sheet;
         ok &= shooter.save(sheet, QStringLiteral("preferences-list-order"));
     }
     {
-        jv::PrefTaskDetailViewController sheet;
+        jv::PrefTaskDetailDialog sheet;
         ok &= shooter.save(sheet, QStringLiteral("preferences-task-detail"));
     }
     {
-        jv::PrefBottomBarViewController sheet;
+        jv::PrefBottomBarDialog sheet;
         ok &= shooter.save(sheet, QStringLiteral("preferences-bottom-bar"));
     }
     {
-        jv::PrefDockIconViewController sheet;
+        jv::PrefDockIconDialog sheet;
         ok &= shooter.save(sheet, QStringLiteral("preferences-dock-icon"));
     }
     {
-        jv::PrefTimeZoneViewController sheet;
+        jv::PrefTimeZoneDialog sheet;
         sheet.timeZoneComboBox()->setText(QStringLiteral("europe"));
         sheet.filterZones(QStringLiteral("europe"));
         ok &= shooter.save(sheet, QStringLiteral("preferences-time-zone"));

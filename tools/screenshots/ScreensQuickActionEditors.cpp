@@ -6,10 +6,10 @@
 #include "ScreenSet.h"
 #include "itemstore/JVDB.h"
 #include "itemstore/JVData.h"
-#include "preferences/MacEditFavViewController.h"
-#include "preferences/PrefEditActionViewController.h"
-#include "preferences/PrefEditQuickActionViewController.h"
-#include "preferences/PrefTabViewController.h"
+#include "preferences/EditFavouriteDialog.h"
+#include "preferences/PrefEditActionDialog.h"
+#include "preferences/PrefEditQuickActionDialog.h"
+#include "preferences/PrefTabs.h"
 #include "preferences/StepRows.h"
 
 #include <QComboBox>
@@ -41,12 +41,12 @@ bool renderQuickActionEditors(screenshots::Shooter &shooter)
     shown.append(quickAction);
     store.setQuickActions(shown);
     {
-        jv::PrefTabViewController window(jv::JVData::shared());
+        jv::PrefTabs window(jv::JVData::shared());
         window.selectTab(QStringLiteral("Quick Actions"));
         ok &= shooter.save(window, QStringLiteral("preferences-quick-actions"));
     }
     {
-        jv::PrefEditQuickActionViewController editor(int(shown.size()) - 1, quickAction);
+        jv::PrefEditQuickActionDialog editor(int(shown.size()) - 1, quickAction);
         ok &= shooter.save(editor, QStringLiteral("preferences-quick-action-editor"));
     }
     const QList<QVariantMap> steps{
@@ -57,11 +57,11 @@ bool renderQuickActionEditors(screenshots::Shooter &shooter)
         QVariantMap{{QStringLiteral("type"), 5},
                     {QStringLiteral("text"), QStringLiteral("#morning")}}};
     {
-        jv::PrefEditActionViewController editor(steps, 1, false);
+        jv::PrefEditActionDialog editor(steps, 1, false);
         ok &= shooter.save(editor, QStringLiteral("preferences-step-date"));
     }
     {
-        jv::PrefEditActionViewController editor(steps, 2, false);
+        jv::PrefEditActionDialog editor(steps, 2, false);
         ok &= shooter.save(editor, QStringLiteral("preferences-step-tag"));
     }
     {
@@ -70,16 +70,16 @@ bool renderQuickActionEditors(screenshots::Shooter &shooter)
                             QVariantMap{{QStringLiteral("recurrenceFrequency"), 1},
                                         {QStringLiteral("recurrenceInterval"), 2},
                                         {QStringLiteral("after"), true}}}};
-        jv::PrefEditActionViewController editor({repeat}, 0, false);
+        jv::PrefEditActionDialog editor({repeat}, 0, false);
         ok &= shooter.save(editor, QStringLiteral("preferences-step-repeat"));
     }
     {
         QVariantMap prompt = jv::StepRows::presetActions(jv::StepRows::Row::PromptTime).first();
-        jv::PrefEditActionViewController editor({prompt}, 0, false);
+        jv::PrefEditActionDialog editor({prompt}, 0, false);
         ok &= shooter.save(editor, QStringLiteral("preferences-step-select-prompt"));
     }
     {
-        jv::MacEditFavViewController editor;
+        jv::EditFavouriteDialog editor;
         editor.selectRow(0);
         editor.editSelected();
         ok &= shooter.save(editor, QStringLiteral("favourites-editor"));

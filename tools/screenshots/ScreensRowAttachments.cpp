@@ -13,10 +13,10 @@
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
 #include "platform/Paths.h"
-#include "window/JVMac.h"
+#include "window/PaneState.h"
 #include "window/RowThumbnails.h"
 #include "window/TaskRowDelegate.h"
-#include "window/TaskViewController.h"
+#include "window/TaskListPage.h"
 
 #include <QApplication>
 #include <QDir>
@@ -150,7 +150,7 @@ bool rowAttachmentScreens(screenshots::Shooter &shooter)
     jv::screens::applyViewState(data, state);
 
     {
-        jv::TaskViewController page(jv::JVData::shared());
+        jv::TaskListPage page(jv::JVData::shared());
         page.setTheme(jv::taskListThemeFromAppearance());
         page.resize(460, 720);
         page.show();

@@ -4,14 +4,14 @@
 
 #include "ScreenSet.h"
 #include "extensions/share/ShareSheet.h"
-#include "itemstore/EKBridge.h"
+#include "itemstore/StoreBridge.h"
 #include "model/JVUser.h"
 
 namespace {
 
 bool renderShare(screenshots::Shooter &shooter)
 {
-    jv::calstore::CalendarStore *store = jv::EKBridge::shared().eventStore();
+    jv::calstore::CalendarStore *store = jv::StoreBridge::shared().eventStore();
     if (!store)
         return false;
     jv::ShareInput shared;

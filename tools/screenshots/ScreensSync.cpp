@@ -5,7 +5,7 @@
 
 #include "ScreenSet.h"
 #include "itemstore/JVData.h"
-#include "preferences/PrefSyncViewController.h"
+#include "preferences/PrefSyncPane.h"
 #include "sync/PropertyListXml.h"
 
 #include <QDateTime>
@@ -42,14 +42,14 @@ bool renderSync(screenshots::Shooter &shooter)
                       date.addDays(-2));
         writeCategory(settings, QStringLiteral("others"), QStringLiteral("desktop"), QDateTime());
         qputenv("JORVANE_SYNC_DIR", sync.path().toUtf8());
-        jv::PrefSyncViewController pane(jv::JVData::shared().viewState());
+        jv::PrefSyncPane pane(jv::JVData::shared().viewState());
         pane.resize(560, 420);
         ok &= shooter.save(pane, QStringLiteral("preferences-sync"));
     }
     {
         QTemporaryDir none;
         qputenv("JORVANE_SYNC_DIR", (none.path() + QStringLiteral("/missing")).toUtf8());
-        jv::PrefSyncViewController pane(jv::JVData::shared().viewState());
+        jv::PrefSyncPane pane(jv::JVData::shared().viewState());
         pane.resize(560, 420);
         ok &= shooter.save(pane, QStringLiteral("preferences-sync-no-folder"));
     }

@@ -13,8 +13,8 @@
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
 #include "platform/Paths.h"
-#include "window/JVMac.h"
-#include "window/TaskViewController.h"
+#include "window/PaneState.h"
+#include "window/TaskListPage.h"
 
 #include <QApplication>
 #include <QDir>
@@ -97,8 +97,8 @@ bool writeFixture(const QString &root)
 bool shoot(screenshots::Shooter &shooter, bool compact, int theme, const QString &name)
 {
     shooter.setTheme(theme);
-    jv::JVMac::shared().setCompact(compact);
-    jv::TaskViewController page(jv::JVData::shared());
+    jv::PaneState::shared().setCompact(compact);
+    jv::TaskListPage page(jv::JVData::shared());
     page.setTheme(jv::taskListThemeFromAppearance());
     page.resize(460, compact ? 760 : 980);
     page.refreshItems();
@@ -135,7 +135,7 @@ bool taskListScreens(screenshots::Shooter &shooter)
     ok &= shoot(shooter, false, 1, QStringLiteral("task-list-week-dark"));
 
     // Put everything back for the sets that follow.
-    jv::JVMac::shared().setCompact(false);
+    jv::PaneState::shared().setCompact(false);
     jv::screens::applyViewState(data, saved);
     jv::Defaults::standard().removeObjectForKey(QStringLiteral("showCompleted"));
     for (const char *key : {"highlightOverdueTitle", "listViewAddButton", "recurringTasksFuture"})

@@ -10,7 +10,7 @@
 #include "itemstore/JVData.h"
 #include "window/Mnemonics.h"
 #include "window/PrintOptionsSheet.h"
-#include "window/TaskViewController.h"
+#include "window/TaskListPage.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -36,7 +36,7 @@ bool taskListEditingScreens(screenshots::Shooter &shooter)
     jv::screens::applyViewState(data, state);
     data.setCurrentDate(data.today());
 
-    jv::TaskViewController page(jv::JVData::shared());
+    jv::TaskListPage page(jv::JVData::shared());
     page.setTheme(jv::taskListThemeFromAppearance());
     page.resize(460, 700);
     page.refreshItems();

@@ -7,12 +7,12 @@
 #include "app/AutomationBannerView.h"
 #include "model/JVUser.h"
 #include "model/SettingsKeys.h"
-#include "pages/MacSelectTemplateViewController.h"
+#include "pages/SelectTemplateDialog.h"
 #include "pages/TodaySettingsSheet.h"
 #include "platform/Defaults.h"
-#include "preferences/PrefAutomationViewController.h"
+#include "preferences/PrefAutomationDialog.h"
 #include "preferences/PrefReorder.h"
-#include "preferences/PrefTemplatesViewController.h"
+#include "preferences/PrefTemplatesDialog.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -49,7 +49,7 @@ bool renderTemplates(screenshots::Shooter &shooter)
 {
     bool ok = true;
     {
-        jv::PrefTemplatesViewController pane;
+        jv::PrefTemplatesDialog pane;
         pane.tableView()->setCurrentRow(0);
         QApplication::processEvents();
         pane.loadSelectedTemplate();
@@ -66,16 +66,16 @@ bool renderTemplates(screenshots::Shooter &shooter)
                                {QStringLiteral("dueTime"), QStringLiteral("08:00")},
                                {QStringLiteral("alertDate"), qint64(1)},
                                {QStringLiteral("alertTime"), QStringLiteral("07:45")}};
-        jv::PrefAddTemplateTaskViewController editor(true, task);
+        jv::PrefAddTemplateTaskDialog editor(true, task);
         ok &= shooter.save(editor, QStringLiteral("preferences-template-task"));
     }
     {
-        jv::PrefAddSubtasksViewController sheet(
+        jv::PrefAddSubtasksDialog sheet(
             {QStringLiteral("Stretch"), QStringLiteral("Warm up"), QStringLiteral("Run 5 km")});
         ok &= shooter.save(sheet, QStringLiteral("preferences-text-list"));
     }
     {
-        jv::PrefAutomationViewController editor;
+        jv::PrefAutomationDialog editor;
         if (editor.automations().isEmpty())
             editor.addAutomation();
         editor.tableView()->setCurrentRow(0);
@@ -88,7 +88,7 @@ bool renderTemplates(screenshots::Shooter &shooter)
                                       QStringList{QStringLiteral("Daily Routine")});
         jv::TodaySettingsSheet settings;
         settings.show();
-        jv::MacSelectTemplateViewController *picker = settings.openTemplatePicker();
+        jv::SelectTemplateDialog *picker = settings.openTemplatePicker();
         picker->selectSelectedItems();
         ok &= shooter.save(*picker, QStringLiteral("today-template-picker"));
         jv::JVUser::shared().remove(jv::SettingsKey::todayTemplates);

@@ -19,7 +19,7 @@
 #include "app/FrameAutosave.h"
 #include "app/IntroWindow.h"
 #include "integration/CompositionRoot.h"
-#include "itemstore/EKBridge.h"
+#include "itemstore/StoreBridge.h"
 #include "itemstore/JVDB.h"
 #include "itemstore/JVData.h"
 #include "model/DeviceDefaults.h"
@@ -261,12 +261,12 @@ int main(int argc, char *argv[])
             file.close();
         jv::calstore::CalendarStore::Options options;
         options.root = notAFolder;
-        jv::EKBridge::setStoreOptions(options);
+        jv::StoreBridge::setStoreOptions(options);
         jv::IntroWindow intro;
         ok &= save(intro, outDir, QStringLiteral("intro-window"), err);
-        jv::EKBridge::setStoreOptions({});
+        jv::StoreBridge::setStoreOptions({});
     }
-    jv::EKBridge::shared().requestRemindersAccess([](bool, const QString &) {});
+    jv::StoreBridge::shared().requestRemindersAccess([](bool, const QString &) {});
     jv::JVData::shared().setup();
 
     // The store's first publication, or ten seconds.

@@ -2,7 +2,7 @@
 
 #include "extensions/todaywidget/TodayWidgetCommandLine.h"
 
-#include "extensions/todaywidget/TodayViewController.h"
+#include "extensions/todaywidget/TodayWidgetView.h"
 #include "extensions/todaywidget/TodayWidgetSettings.h"
 #include "extensions/todaywidget/TodayWidgetStore.h"
 #include "itemstore/JVDB.h"
@@ -63,7 +63,7 @@ void run(const Request &request, std::function<void(const QByteArray &)> out,
     if (!request.now.isEmpty())
         Clock::install(
             std::make_shared<ManualClock>(QDateTime::fromString(request.now, Qt::ISODate)));
-    auto *view = new TodayViewController;
+    auto *view = new TodayWidgetView;
     auto finished = std::make_shared<bool>(false);
     const auto answer = [request, out, err, exit, view, finished] {
         if (*finished)

@@ -5,7 +5,7 @@
 #include "actions/JVAction.h"
 #include "extensions/todaywidget/TodayWidgetSettings.h"
 #include "integration/CompositionRoot.h"
-#include "itemstore/EKBridge.h"
+#include "itemstore/StoreBridge.h"
 #include "itemstore/JVDB.h"
 #include "itemstore/JVData.h"
 #include "model/JVUser.h"
@@ -27,13 +27,13 @@ bool g_started = false;
 
 void useSavedRoot()
 {
-    calstore::CalendarStore::Options options = EKBridge::storeOptions();
+    calstore::CalendarStore::Options options = StoreBridge::storeOptions();
     const QString saved = Defaults::standard().stringForKey(kCalendarRoot);
     if (saved.isEmpty() || !options.root.isEmpty() ||
         !qEnvironmentVariableIsEmpty("JORVANE_CALENDAR_ROOT"))
         return;
     options.root = saved;
-    EKBridge::setStoreOptions(options);
+    StoreBridge::setStoreOptions(options);
 }
 
 void fetchChosenList()
@@ -82,7 +82,7 @@ void start(std::function<void(const QString &error)> accessDenied)
         suite.observe(settingsKeyName(key), &JVDB::shared(), [] { reloadSettings(); });
     scheduleNewDay();
 
-    EKBridge::shared().requestRemindersAccess([accessDenied](bool granted, const QString &error) {
+    StoreBridge::shared().requestRemindersAccess([accessDenied](bool granted, const QString &error) {
         if (!granted) {
             if (accessDenied)
                 accessDenied(error);

@@ -2,7 +2,7 @@
 
 // `jorvane-todaywidget`: the Today widget of one chosen list, or its rows as text or a PNG.
 
-#include "extensions/todaywidget/TodayViewController.h"
+#include "extensions/todaywidget/TodayWidgetView.h"
 #include "extensions/todaywidget/TodayWidgetCommandLine.h"
 #include "extensions/todaywidget/TodayWidgetStore.h"
 #include "platform/LocalZone.h"
@@ -96,7 +96,7 @@ int main(int argc, char *argv[])
         return status;
     }
     jv::TodayWidgetStore::start();
-    jv::TodayViewController view;
+    jv::TodayWidgetView view;
     // The edits of the ticks reach the store before the program ends.
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &view, [&view] {
         view.handOverTicks();

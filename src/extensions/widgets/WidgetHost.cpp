@@ -19,7 +19,7 @@
 #include "extensions/widgets/data/WidgetAppIntents.h"
 #include "extensions/widgets/data/WidgetPlacement.h"
 #include "extensions/widgets/data/WidgetStore.h"
-#include "itemstore/EKBridge.h"
+#include "itemstore/StoreBridge.h"
 #include "platform/AtomicFile.h"
 #include "platform/Paths.h"
 #include "platform/plaintext/PlainTextLabels.h"
@@ -126,7 +126,7 @@ void WidgetHost::refreshFromStore()
     WidgetStore::start();
     if (!m_storeConnected) {
         m_storeConnected = true;
-        connect(&EKBridge::shared(), &EKBridge::eventStoreChanged, this, [this] {
+        connect(&StoreBridge::shared(), &StoreBridge::eventStoreChanged, this, [this] {
             if (!m_appRunning)
                 m_storeChanged.start();
         });

@@ -4,7 +4,7 @@
 #include "testmain/TestMain.h"
 
 #include "extensions/todaywidget/TodayRowContent.h"
-#include "extensions/todaywidget/TodayViewController.h"
+#include "extensions/todaywidget/TodayWidgetView.h"
 #include "extensions/todaywidget/TodayWidgetSettings.h"
 #include "itemstore/JVData.h"
 #include "model/JVItem.h"
@@ -340,7 +340,7 @@ private slots:
     void openUrlEncodesTheIdentifier()
     {
         QFETCH(QString, identifier);
-        const QUrl url = TodayViewController::openUrl(identifier);
+        const QUrl url = TodayWidgetView::openUrl(identifier);
         QVERIFY(url.isValid());
         QCOMPARE(url.scheme(), QStringLiteral("jorvane3"));
         QCOMPARE(url.host(), QStringLiteral("open"));

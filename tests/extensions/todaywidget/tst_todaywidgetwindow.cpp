@@ -4,7 +4,7 @@
 #include "testmain/FixtureCopy.h"
 #include "testmain/TestMain.h"
 
-#include "extensions/todaywidget/TodayViewController.h"
+#include "extensions/todaywidget/TodayWidgetView.h"
 #include "extensions/todaywidget/TodayWidgetSettings.h"
 #include "extensions/todaywidget/TodayWidgetStore.h"
 #include "itemstore/JVDB.h"
@@ -30,7 +30,7 @@ class TestTodayWidgetWindow : public QObject
 
     std::unique_ptr<test::FixtureCopy> m_vdir;
     std::unique_ptr<QTemporaryDir> m_home;
-    std::unique_ptr<TodayViewController> m_view;
+    std::unique_ptr<TodayWidgetView> m_view;
     QList<QUrl> m_opened;
 
     int rowOf(const QString &title) const
@@ -105,7 +105,7 @@ private slots:
         test::writeTodaySuite(JVUser::shared().defaults(), m_vdir->root(),
                               test::fixtureListIdentifier(QStringLiteral("inbox")));
         TodayWidgetStore::start();
-        m_view = std::make_unique<TodayViewController>();
+        m_view = std::make_unique<TodayWidgetView>();
         m_view->setUrlOpener([this](const QUrl &url) { m_opened.append(url); });
         m_view->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));

@@ -6,7 +6,7 @@
 #include "extensions/widgets/data/JVWidgetManager.h"
 #include "extensions/widgets/data/WidgetAppIntents.h"
 #include "itemstore/ContainerFiles.h"
-#include "itemstore/EKBridge.h"
+#include "itemstore/StoreBridge.h"
 #include "itemstore/JVDB.h"
 
 #include <QSignalSpy>
@@ -153,7 +153,7 @@ private slots:
         }
         const QString path = m_vdir->path(QStringLiteral("home/inbox/milk.ics"));
         // The tap comes once the store has had its notice of the other program's change.
-        QSignalSpy noticed(&EKBridge::shared(), &EKBridge::eventStoreChanged);
+        QSignalSpy noticed(&StoreBridge::shared(), &StoreBridge::eventStoreChanged);
         QFile reopened(path + QStringLiteral(".reopening"));
         QVERIFY(reopened.open(QIODevice::WriteOnly));
         reopened.write(lines.join(QStringLiteral("\r\n")).toUtf8() + "\r\n");

@@ -5,7 +5,7 @@
 #include "actions/JVAction.h"
 #include "extensions/widgets/data/JVWidgetManager.h"
 #include "extensions/widgets/data/WidgetStore.h"
-#include "itemstore/EKBridge.h"
+#include "itemstore/StoreBridge.h"
 #include "itemstore/JVDB.h"
 #include "itemstore/JVData.h"
 #include "platform/WidgetReloadStamp.h"
@@ -73,8 +73,8 @@ std::optional<JVItem> storeTask(const QString &identifier, bool completedToo)
 
 bool storeDelivered()
 {
-    return WidgetStore::fetched() && EKBridge::shared().tasksUpdated() &&
-           EKBridge::shared().eventsUpdated() && !JVDB::shared().isRunning();
+    return WidgetStore::fetched() && StoreBridge::shared().tasksUpdated() &&
+           StoreBridge::shared().eventsUpdated() && !JVDB::shared().isRunning();
 }
 
 // Completes (or undoes) once the store has delivered the process's own open tasks. In a

@@ -4,7 +4,7 @@
 
 #include "compute/ComputeServices.h"
 #include "integration/CompositionRoot.h"
-#include "itemstore/EKBridge.h"
+#include "itemstore/StoreBridge.h"
 #include "itemstore/JVDB.h"
 #include "itemstore/JVData.h"
 #include "model/ItemStoreServices.h"
@@ -47,7 +47,7 @@ void start()
     // application's container files ("tasks", "tasksInList") as a start without an index does,
     // which the host would hold for nothing until that fetch. The first fetch once the store
     // has answered the access request (queued: after the set-up).
-    EKBridge::shared().requestRemindersAccess(
+    StoreBridge::shared().requestRemindersAccess(
         [](bool, const QString &) { JVDB::shared().refreshData(); });
     JVData::shared().setup();
 }
