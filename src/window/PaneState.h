@@ -98,7 +98,6 @@ private:
     bool m_addedThroughTodayPage = false;
     QHash<int, QVariant> m_addHelperDict;
     bool m_isCompact = false;
-    void finishDeletion(ViewState *clearedSelection);
 };
 
 } // namespace jv
