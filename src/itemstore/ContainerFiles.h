@@ -38,8 +38,10 @@ inline const QString kActiveFocus = QStringLiteral("_active.json");
 // ended first): the next start writes them again.
 inline const QString kWritesPending = QStringLiteral(".writes-pending");
 
-// Larger files are not read: tens of thousands of items stay far below it.
-inline constexpr qint64 kMaxFileSize = 64 * 1024 * 1024;
+// Larger files are not read. The files grow with the store (the largest takes about 1.8 KB a
+// task: 180 MB at 100,000 tasks), so the bound lies past a quarter of a million tasks; every
+// reader checks a file's size against it before it reads a byte.
+inline constexpr qint64 kMaxFileSize = 512LL * 1024 * 1024;
 
 // The folder "data" of the app-group folder; none when the app-group folder neither exists
 // nor can be made (the container is unavailable). The folder "data" itself may be missing.

@@ -333,6 +333,23 @@ private slots:
         QVERIFY(error.isEmpty());
     }
 
+    // A store of 100,000 tasks gives container files of 66-180 MB: they are read whole.
+    void aFileOfALargeStoreIsRead()
+    {
+        const QString folder = *ContainerFiles::dataFolder();
+        QVERIFY(!ContainerFiles::makeFolder(folder));
+        const QString path = folder + QStringLiteral("/tasks");
+        QByteArray data(96 * 1024 * 1024, 'x');
+        data[0] = 'a';
+        data[data.size() - 1] = 'z';
+        QCOMPARE(ContainerFiles::writeAtomically(path, data), std::nullopt);
+        QString error;
+        const std::optional<QByteArray> read = ContainerFiles::read(path, &error);
+        QVERIFY2(read.has_value(), qPrintable(error));
+        QCOMPARE(read->size(), data.size());
+        QVERIFY(*read == data);
+    }
+
     // --- load
 
     void firstLaunchMarksTheFilesStaleAndAnnounces()
