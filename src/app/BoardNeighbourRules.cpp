@@ -2,6 +2,8 @@
 
 #include "BoardNeighbourRules.h"
 
+#include "AppTaskEdits.h"
+
 #include "itemstore/JVData.h"
 #include "views/BoardColumnValue.h"
 #include "window/TaskDropRules.h"
@@ -36,7 +38,8 @@ bool BoardNeighbourRules::dropItemByTag(const List &list, JVItem &item, const JV
 void ApplicationEditServices::dropItemOnBoardColumn(JVItem &item, const QString &columnTitle,
                                                     int view, const List &list)
 {
-    BoardColumnValue::current(JVData::shared(), view, columnTitle).applyTo(item, list);
+    BoardColumnValue::current(JVData::shared(), view, columnTitle)
+        .applyTo(appTaskEdits(), item, list);
 }
 
 } // namespace jv

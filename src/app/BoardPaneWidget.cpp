@@ -11,8 +11,8 @@
 
 namespace jv {
 
-BoardPaneWidget::BoardPaneWidget(JVData &viewState, QWidget *parent)
-    : BoardPage(viewState, parent)
+BoardPaneWidget::BoardPaneWidget(JVData &viewState, TaskEdits &edits, QWidget *parent)
+    : BoardPage(viewState, edits, parent)
 {
     setTheme(taskListThemeFromAppearance());
     const auto splitView = [this]() -> SplitView * {

@@ -15,7 +15,7 @@ class BoardPaneWidget : public BoardPage, public BoardPane
     Q_OBJECT
 
 public:
-    explicit BoardPaneWidget(JVData &viewState, QWidget *parent = nullptr);
+    BoardPaneWidget(JVData &viewState, TaskEdits &edits, QWidget *parent = nullptr);
 
     // --- BoardPane
     void refreshItems() override { BoardPage::refreshItems(); }

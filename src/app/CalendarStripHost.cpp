@@ -37,12 +37,12 @@ CalendarTheme CalendarStripHost::themeFromAppearance()
     return theme;
 }
 
-DateStrip *CalendarStripHost::attach(QWidget *taskListPage, JVData &viewState)
+DateStrip *CalendarStripHost::attach(QWidget *taskListPage, JVData &viewState, TaskEdits &edits)
 {
     auto *layout = taskListPage ? qobject_cast<QBoxLayout *>(taskListPage->layout()) : nullptr;
     if (!layout)
         return nullptr;
-    auto *strip = new DateStrip(viewState, taskListPage);
+    auto *strip = new DateStrip(viewState, edits, taskListPage);
     layout->insertWidget(0, strip);
     strip->setTheme(themeFromAppearance());
     // A theme change redraws the strip through "RefreshTopViewNotification"; take the new

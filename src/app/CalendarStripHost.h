@@ -10,6 +10,7 @@ namespace jv {
 
 class DateStrip;
 class JVData;
+class TaskEdits;
 
 // Hosts the date strip of the day, week and month views at the top of the task list page and
 // answers its requests: the new-task window and the new-event sheet for a right-clicked date.
@@ -18,7 +19,8 @@ class CalendarStripHost
 {
 public:
     // Puts a strip above the page's rows; nullptr when the page has no box layout to take it.
-    static DateStrip *attach(QWidget *taskListPage, JVData &viewState);
+    // Drops on the strip change tasks through `edits`.
+    static DateStrip *attach(QWidget *taskListPage, JVData &viewState, TaskEdits &edits);
     static CalendarTheme themeFromAppearance();
 };
 

@@ -3,6 +3,7 @@
 #include "WindowFactory.h"
 
 #include "AboutWindow.h"
+#include "AppTaskEdits.h"
 #include "ApplicationPrefServices.h"
 #include "BoardPaneWidget.h"
 #include "CalendarStripHost.h"
@@ -34,10 +35,10 @@ MainWindowPanes WindowFactory::mainWindowPanes()
     panes.sidebar = [viewState] { return new SidebarPaneWidget(*viewState); };
     panes.taskList = [viewState] {
         auto *page = new TaskListPaneWidget(*viewState);
-        CalendarStripHost::attach(page, *viewState);
+        CalendarStripHost::attach(page, *viewState, appTaskEdits());
         return page;
     };
-    panes.board = [viewState] { return new BoardPaneWidget(*viewState); };
+    panes.board = [viewState] { return new BoardPaneWidget(*viewState, appTaskEdits()); };
     panes.detail = [viewState] { return new DetailPaneWidget(*viewState); };
     return panes;
 }

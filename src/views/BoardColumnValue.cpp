@@ -2,7 +2,7 @@
 
 #include "BoardColumnValue.h"
 
-#include "actions/JVAction.h"
+#include "actions/TaskEdits.h"
 #include "itemstore/JVDB.h"
 #include "itemstore/JVData.h"
 #include "itemstore/TagOrder.h"
@@ -91,11 +91,11 @@ BoardColumnValue BoardColumnValue::current(const JVData &data, int view, const Q
     return of(view, title, data.today(), JVUser::shared().integer(SettingsKey::boardDateDays));
 }
 
-void BoardColumnValue::applyTo(JVItem &item, const std::optional<List> &list) const
+void BoardColumnValue::applyTo(TaskEdits &edits, JVItem &item,
+                               const std::optional<List> &list) const
 {
     if (!item.isTask)
         return;
-    JVAction &action = JVAction::shared();
     switch (kind) {
     case Kind::None:
         break;
@@ -105,22 +105,22 @@ void BoardColumnValue::applyTo(JVItem &item, const std::optional<List> &list) co
         if (item.dueDateInt != 0 && !item.isAllDay && old.isValid())
             due = QDateTime(day->date(), old.time());
         if (item.dueDateInt != toReferenceSeconds(due))
-            action.moveDueDate(item, due);
+            edits.moveDueDate(item, due);
         break;
     }
     case Kind::NoDueDate:
         if (item.dueDateInt != 0)
-            action.changeDueDate(item, std::nullopt, true, true);
+            edits.changeDueDate(item, std::nullopt, true, true);
         break;
     case Kind::Priority:
         if (item.priority != priority)
-            action.changePriority(item, priority);
+            edits.changePriority(item, priority);
         break;
     case Kind::List: {
         const std::optional<calstore::Calendar> calendar =
             JVDB::shared().remindersCalendarWithTitle(listTitle);
         if (calendar && item.calendarTitle != listTitle)
-            action.changeList(item, *calendar);
+            edits.changeList(item, *calendar);
         break;
     }
     case Kind::Tags:
@@ -143,23 +143,22 @@ void BoardColumnValue::applyTo(JVItem &item, const std::optional<List> &list) co
     }
 }
 
-void BoardColumnValue::applyToNewTask(JVItem &item) const
+void BoardColumnValue::applyToNewTask(TaskEdits &edits, JVItem &item) const
 {
-    JVAction &action = JVAction::shared();
     switch (kind) {
     case Kind::Day:
-        action.changeDueDate(item, *day, true, true);
+        edits.changeDueDate(item, *day, true, true);
         break;
     case Kind::Priority:
         if (priority != 0)
-            action.changePriority(item, priority);
+            edits.changePriority(item, priority);
         break;
     case Kind::List:
         if (const auto calendar = JVDB::shared().remindersCalendarWithTitle(listTitle))
-            action.changeList(item, *calendar);
+            edits.changeList(item, *calendar);
         break;
     case Kind::Tags:
-        action.changeNotes(item, tags.join(QStringLiteral(", ")));
+        edits.changeNotes(item, tags.join(QStringLiteral(", ")));
         break;
     default:
         break;

@@ -14,11 +14,12 @@
 namespace jv {
 
 class JVData;
+class TaskEdits;
 
 // What a board column stands for, read from its title: the day of a date board's column, the
 // priority of a priority column, the list of a list column, the tags of a tag column. Tasks
-// dropped or moved into a column, and tasks made there, take that value through the edit
-// transactions.
+// dropped or moved into a column, and tasks made there, take that value through the pane's
+// edits.
 class BoardColumnValue
 {
 public:
@@ -44,10 +45,10 @@ public:
     // Gives the item the column's value: a new due day (a timed task keeps its time of day),
     // none, a priority, a list, or the tags. The list's tag order decides which tags "No Tags"
     // removes. Nothing for events and for a column without a value.
-    void applyTo(JVItem &item, const std::optional<List> &list) const;
+    void applyTo(TaskEdits &edits, JVItem &item, const std::optional<List> &list) const;
     // The subtask-to-task form: a new task only takes a day, a priority, a list, or a tag as
     // its notes.
-    void applyToNewTask(JVItem &item) const;
+    void applyToNewTask(TaskEdits &edits, JVItem &item) const;
 };
 
 } // namespace jv

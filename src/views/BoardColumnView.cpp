@@ -13,8 +13,8 @@
 #include "BoardRegrouping.h"
 
 #include "actions/EditNeighbourServices.h"
-#include "actions/JVAction.h"
 #include "actions/TaskCheckAnimation.h"
+#include "actions/TaskEdits.h"
 #include "itemstore/JVDB.h"
 #include "itemstore/JVData.h"
 #include "itemstore/NotificationServices.h"
@@ -36,9 +36,10 @@
 #include "platform/NotificationCenter.h"
 #include "storewriter/StoreWriter.h"
 #include "window/HiddenEventHiding.h"
-#include "window/PaneState.h"
 #include "window/Mnemonics.h"
 #include "window/NewTaskContext.h"
+#include "window/PaneOperations.h"
+#include "window/PaneState.h"
 #include "window/SectionHeaderDelegate.h"
 #include "window/ShareServices.h"
 #include "window/SidebarDropRules.h"
@@ -108,9 +109,11 @@ JVData &BoardColumnView::viewData() const
     return m_viewState;
 }
 
-BoardColumnView::BoardColumnView(JVData &viewState, const TaskListTheme &theme, QWidget *parent)
+BoardColumnView::BoardColumnView(JVData &viewState, TaskEdits &edits, const TaskListTheme &theme,
+                                 QWidget *parent)
     : QFrame(parent)
     , m_viewState(viewState)
+    , m_edits(edits)
     , m_theme(theme)
     , m_model(new TaskListModel(viewState, this))
     , m_animation(new TaskCheckAnimation(this))
@@ -175,7 +178,7 @@ BoardColumnView::BoardColumnView(JVData &viewState, const TaskListTheme &theme, 
     connect(m_rowDelegate, &TaskRowDelegate::checkClicked, this, [this](int row) {
         if (const JVItem *item = m_model->item(row)) {
             if (item->isTask && !item->isFutureRecurring)
-                PaneState::shared().toggleCompletionOfSelectedRows({*item});
+                PaneOperations(m_edits).toggleCompletionOfSelectedRows({*item});
         }
     });
     connect(m_rowDelegate, &TaskRowDelegate::linkClicked, this, [this](int row) {
@@ -594,7 +597,7 @@ bool BoardColumnView::acceptDrop(const QMimeData &data, BoardDropRules::Place pl
             for (const QString &identifier : plan.identifiers) {
                 if (const JVItem *task = storeTask(identifier)) {
                     JVItem copy = *task;
-                    value.applyTo(copy, list);
+                    value.applyTo(m_edits, copy, list);
                 }
             }
         }
@@ -660,7 +663,7 @@ bool BoardColumnView::acceptHeaderDrop(const QMimeData &data, bool fromThisProce
         for (const QString &identifier : dropped) {
             if (const JVItem *task = storeTask(identifier)) {
                 JVItem copy = *task;
-                value.applyTo(copy, list);
+                value.applyTo(m_edits, copy, list);
             }
         }
     }
@@ -715,17 +718,13 @@ void BoardColumnView::addTasksAsSubtasks(const QString &target, const QStringLis
             moved << *task;
         }
     }
-    JVAction &action = JVAction::shared();
     if (move) {
         // The moved tasks go the way of a deletion that can be undone; their attachments stay
         // until it can no longer be.
-        for (const JVItem &task : std::as_const(moved)) {
-            action.prepareUndoDelete(task);
-            action.deleteItem(task);
-            JVDB::shared().removeItem(task);
-        }
+        for (const JVItem &task : std::as_const(moved))
+            m_edits.deleteTask(task);
     }
-    action.changeSubtasks(changed, subtasks);
+    m_edits.changeSubtasks(changed, subtasks);
     refreshItemDelay(0.01);
 }
 
@@ -742,8 +741,8 @@ void BoardColumnView::takeSubtasksFromParents(const QList<BoardDropRules::Dragge
         if (!parent)
             continue;
         JVItem changed = *parent;
-        JVAction::shared().changeSubtasks(
-            changed, SidebarDropRules::remainingSubtasks(changed.subtasks, it.value()));
+        m_edits.changeSubtasks(changed,
+                               SidebarDropRules::remainingSubtasks(changed.subtasks, it.value()));
     }
     viewData().viewState().announceSelectedItems();
 }
@@ -761,7 +760,7 @@ void BoardColumnView::addSubtasksToTask(const QString &target,
     QList<Subtask> list = changed.subtasks;
     for (const auto &subtask : subtasks)
         list.append(Subtask(subtask.title, false));
-    JVAction::shared().changeSubtasks(changed, list);
+    m_edits.changeSubtasks(changed, list);
     refreshItemDelay(0.01);
 }
 
@@ -861,7 +860,7 @@ void BoardColumnView::placeByManualSort(int row)
                                                           PerItemData::kNoSort);
     if (values.isEmpty())
         return;
-    JVAction::shared().setNonActionItemChanged(true);
+    m_edits.setNonActionItemChanged(true);
     for (const auto &[member, value] : values)
         PerItemData::saveSort(m_column.items.at(member), value);
     EditNeighbourServices::shared().uploadTasks();
@@ -891,9 +890,8 @@ void BoardColumnView::addSubtasksAsTasks(int row, const QStringList &titles)
         const QDateTime now = Clock::currentDateTime();
         task->creationDate = double(toReferenceSeconds(now));
         task->creationDateInt = toReferenceSeconds(now);
-        JVAction &action = JVAction::shared();
-        action.assignDefaultList(task);
-        value.applyToNewTask(*task);
+        m_edits.assignDefaultList(task);
+        value.applyToNewTask(m_edits, *task);
         const int at = std::clamp(row, 0, int(m_column.items.size()));
         m_column.items.owned().insert(at, *task);
         // The table reads the rows it was given: it gets the new ones before anything else.
@@ -902,7 +900,7 @@ void BoardColumnView::addSubtasksAsTasks(int row, const QStringList &titles)
         const JVItem *after = at + 1 < m_column.items.size() ? &m_column.items.at(at + 1) : nullptr;
         if (before || after)
             walkSortKeys(m_column.items.owned()[at], before, after);
-        action.addNewTask(*task, title);
+        m_edits.addNewTask(*task, title);
     }
     reloadModel();
     refreshItemDelay(0.01);
@@ -1121,7 +1119,7 @@ void BoardColumnView::fillListsMenu(QMenu *menu)
         connect(action, &QAction::triggered, this, [this, chosen] {
             QList<JVItem> targets = m_menuTargetReminders;
             for (JVItem &task : targets)
-                JVAction::shared().changeList(task, chosen);
+                m_edits.changeList(task, chosen);
             refreshItemDelay(0.1);
         });
     }
@@ -1147,7 +1145,6 @@ void BoardColumnView::showContextMenuForSelectedRow()
 
 void BoardColumnView::runMenuEntry(const QString &entry, int)
 {
-    JVAction &action = JVAction::shared();
     const QList<JVItem> tasks = m_menuTargetReminders;
     const QList<JVItem> events = m_menuTargetEvents;
     if (entry == QLatin1String("complete") || entry == QLatin1String("incomplete")) {
@@ -1156,13 +1153,13 @@ void BoardColumnView::runMenuEntry(const QString &entry, int)
         post(WindowNotifications::BeforeAction);
         for (const JVItem &task : tasks) {
             if (task.isCompleted != complete)
-                action.checkTask(std::make_shared<JVItem>(task), complete);
+                m_edits.checkTask(std::make_shared<JVItem>(task), complete);
         }
         if (complete && JVUser::shared().boolValue(SettingsKey::sound1))
             NotificationServices::shared().soundEffect(3);
     } else if (entry == QLatin1String("skip") && !tasks.isEmpty()) {
         JVItem task = tasks.first();
-        action.skipRecurrenceTaskAction(task);
+        m_edits.skipRecurrenceTaskAction(task);
         refreshItemDelay(0.1);
     } else if (entry == QLatin1String("todayPage") && !tasks.isEmpty()) {
         TodayPageAdding::addItemToTodayPage(viewData(), tasks.first());
@@ -1198,8 +1195,8 @@ void BoardColumnView::runMenuEntry(const QString &entry, int)
         refreshItemDelay(0.1);
     } else if (entry == QLatin1String("delete")) {
         if (!tasks.isEmpty())
-            PaneState::shared().deleteItemsWithConfirmation(tasks, window(), false,
-                                                        &viewData().viewState());
+            PaneOperations(m_edits).deleteItemsWithConfirmation(tasks, window(), false,
+                                                                &viewData().viewState());
     } else if ((entry == QLatin1String("accept") || entry == QLatin1String("maybe") ||
                 entry == QLatin1String("decline")) &&
                events.size() == 1) {
@@ -1218,9 +1215,9 @@ void BoardColumnView::runMenuEntry(const QString &entry, int)
         refreshItemDelay(0.1);
     } else if (entry == QLatin1String("duplicateAsTask")) {
         for (const JVItem &event : events) {
-            ItemPtr task = action.duplicateTask(event, true);
+            ItemPtr task = m_edits.duplicateTask(event, true);
             if (task)
-                action.addNewTask(*task, task->title);
+                m_edits.addNewTask(*task, task->title);
         }
         refreshItemDelay(0.1);
     }
@@ -1249,11 +1246,11 @@ void BoardColumnView::paste()
             if (!source)
                 continue;
             JVItem copy = *source;
-            JVAction::shared().addCopiedTask(copy, {.view = currentViewCode(viewData()),
-                                                    .day = state.currentDate(),
-                                                    .viewDate = state.currentDate(),
-                                                    .list = state.currentList(),
-                                                    .columnTitle = m_column.title});
+            m_edits.addCopiedTask(copy, {.view = currentViewCode(viewData()),
+                                         .day = state.currentDate(),
+                                         .viewDate = state.currentDate(),
+                                         .list = state.currentList(),
+                                         .columnTitle = m_column.title});
         }
         refreshItemDelay(0.1);
         return;
@@ -1309,7 +1306,8 @@ void BoardColumnView::deleteSelection()
     const QList<JVItem> &selected = viewData().viewState().currentSelectedItems();
     if (selected.isEmpty())
         return;
-    PaneState::shared().deleteItemsWithConfirmation(selected, window(), false, &viewData().viewState());
+    PaneOperations(m_edits).deleteItemsWithConfirmation(selected, window(), false,
+                                                        &viewData().viewState());
 }
 
 void BoardColumnView::editListMemo()

@@ -29,6 +29,7 @@ class BoardColumnHeader;
 class JVData;
 class BoardColumnTable;
 class SectionHeaderDelegate;
+class TaskEdits;
 class TaskCheckAnimation;
 class TaskListDelegate;
 class TaskRowDelegate;
@@ -38,15 +39,16 @@ class TaskSimpleCellDelegate;
 // rows drawn by the task list's delegates, and an add button at its foot; or the memo column,
 // whose one row is the list's memo. The column publishes its table's selection to
 // `ViewState::currentSelectedItems`, drags its rows out and takes drops of this process's tasks and
-// subtasks, offers the row menu, copies and pastes. It changes tasks only through the edit
-// transactions and the calendar store writer. Main thread.
+// subtasks, offers the row menu, copies and pastes. It changes tasks only through the edits
+// the board hands it and the calendar store writer. Main thread.
 class BoardColumnView : public QFrame
 {
     Q_OBJECT
 
 public:
-    // `viewState` is the board's view state.
-    BoardColumnView(JVData &viewState, const TaskListTheme &theme, QWidget *parent = nullptr);
+    // `viewState` is the board's view state, `edits` the board's edits.
+    BoardColumnView(JVData &viewState, TaskEdits &edits, const TaskListTheme &theme,
+                    QWidget *parent = nullptr);
     ~BoardColumnView() override;
 
     void setUpColumn(const BoardColumnData &column, const TaskListModel::RowSettings &settings);
@@ -158,6 +160,7 @@ private:
     void fillListsMenu(QMenu *menu);
 
     JVData &m_viewState;
+    TaskEdits &m_edits;
     const TaskListTheme &m_theme;
     BoardColumnData m_column;
     TaskListModel::RowSettings m_settings;

@@ -23,6 +23,7 @@
 #include "model/ViewKind.h"
 #include "platform/Defaults.h"
 #include "platform/NotificationCenter.h"
+#include "window/PaneOperations.h"
 #include "window/PaneState.h"
 #include "window/PrintOptionsSheet.h"
 
@@ -56,9 +57,10 @@ JVData &BoardPage::viewData() const
     return m_viewState;
 }
 
-BoardPage::BoardPage(JVData &viewState, QWidget *parent)
+BoardPage::BoardPage(JVData &viewState, TaskEdits &edits, QWidget *parent)
     : QWidget(parent)
     , m_viewState(viewState)
+    , m_edits(edits)
     , m_theme(TaskListTheme::fromPalette(palette(), font()))
     , m_scrollArea(new QScrollArea(this))
     , m_strip(new QWidget)
@@ -210,7 +212,7 @@ void BoardPage::refreshItems()
 
 BoardColumnView *BoardPage::makeColumn()
 {
-    auto *column = new BoardColumnView(m_viewState, m_theme, m_strip);
+    auto *column = new BoardColumnView(m_viewState, m_edits, m_theme, m_strip);
     column->setFixedWidth(BoardKeyNavigation::kColumnWidth);
     column->tableView()->boardKey = [this](QKeyEvent *event) { return keyDown(event); };
     connect(column, &BoardColumnView::openNewTaskWindowRequested, this,
@@ -411,7 +413,6 @@ bool BoardPage::keyDown(QKeyEvent *event)
     const Qt::KeyboardModifiers modifiers = event->modifiers();
     const bool control = modifiers & Qt::ControlModifier;
     const int key = event->key();
-    PaneState &mac = PaneState::shared();
     const int selected = selectedColumn();
     if (event->matches(QKeySequence::Copy)) {
         if (selected >= 0)
@@ -443,12 +444,13 @@ bool BoardPage::keyDown(QKeyEvent *event)
     switch (key) {
     case Qt::Key_Backspace:
     case Qt::Key_Delete:
-        mac.deleteItemsWithConfirmation(shownSelection(), window(), control,
-                                        &viewData().viewState());
+        PaneOperations(m_edits).deleteItemsWithConfirmation(shownSelection(), window(), control,
+                                                            &viewData().viewState());
         return true;
     case Qt::Key_Space:
         if (selected >= 0)
-            mac.toggleCompletionOfSelectedRows(viewData().viewState().currentSelectedItems());
+            PaneOperations(m_edits).toggleCompletionOfSelectedRows(
+                viewData().viewState().currentSelectedItems());
         return true;
     case Qt::Key_Left:
         focusPreviousColumn();
@@ -601,7 +603,7 @@ void BoardPage::moveCurrentItemLeft()
     const BoardColumnValue value = BoardColumnValue::current(
         viewData(), viewCode(viewData().currentView()), m_boards.at(i - 1).title);
     for (JVItem item : viewData().viewState().currentSelectedItems())
-        value.applyTo(item, list);
+        value.applyTo(m_edits, item, list);
     post(NotificationNames::FetchFinished);
     viewData().viewState().announceSelectedItems();
 }
@@ -617,7 +619,7 @@ void BoardPage::moveCurrentItemRight()
     const BoardColumnValue value = BoardColumnValue::current(
         viewData(), viewCode(viewData().currentView()), m_boards.at(i + 1).title);
     for (JVItem item : viewData().viewState().currentSelectedItems())
-        value.applyTo(item, list);
+        value.applyTo(m_edits, item, list);
     post(NotificationNames::FetchFinished);
     viewData().viewState().announceSelectedItems();
 }
@@ -648,7 +650,7 @@ void BoardPage::completeSubtask()
     JVUser &user = JVUser::shared();
     if (user.boolValue(SettingsKey::v3SubtasksCompleteTask) && !hasIncompleteSubtasks(item)) {
         if (selectedColumn() >= 0)
-            PaneState::shared().toggleCompletionOfSelectedRows({item});
+            PaneOperations(m_edits).toggleCompletionOfSelectedRows({item});
         return;
     }
     if (user.boolValue(SettingsKey::sound1))

@@ -23,6 +23,7 @@ class QPrinter;
 namespace jv {
 
 class JVData;
+class TaskEdits;
 
 class BoardColumnView;
 
@@ -38,8 +39,9 @@ class BoardPage : public QWidget
     Q_OBJECT
 
 public:
-    // The view state it shows and changes is handed in by whoever makes it.
-    explicit BoardPage(JVData &viewState, QWidget *parent = nullptr);
+    // The view state it shows and changes, and the edits its gestures go through, are
+    // handed in by whoever makes it; the board hands both on to its columns.
+    BoardPage(JVData &viewState, TaskEdits &edits, QWidget *parent = nullptr);
     ~BoardPage() override;
 
     void setTheme(const TaskListTheme &theme);
@@ -117,6 +119,7 @@ protected:
 
 private:
     JVData &m_viewState;
+    TaskEdits &m_edits;
     void focusColumn(int index);
     QList<int> itemCounts() const;
     void rebuildColumns();

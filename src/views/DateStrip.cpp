@@ -18,12 +18,12 @@ JVData &DateStrip::viewData() const
     return m_viewState;
 }
 
-DateStrip::DateStrip(JVData &viewState, QWidget *parent)
+DateStrip::DateStrip(JVData &viewState, TaskEdits &edits, QWidget *parent)
     : QStackedWidget(parent)
     , m_viewState(viewState)
-    , m_day(new DayView(viewState, this))
-    , m_week(new WeekView(viewState, this))
-    , m_month(new MonthView(viewState, this))
+    , m_day(new DayView(viewState, edits, this))
+    , m_week(new WeekView(viewState, edits, this))
+    , m_month(new MonthView(viewState, edits, this))
 {
     setObjectName(QStringLiteral("dateStrip"));
     auto *list = new QWidget(this);

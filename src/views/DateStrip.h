@@ -12,6 +12,7 @@ namespace jv {
 
 class DateStripView;
 class JVData;
+class TaskEdits;
 class DayView;
 class MonthView;
 class WeekView;
@@ -26,8 +27,9 @@ class DateStrip : public QStackedWidget
     Q_OBJECT
 
 public:
-    // The view state it shows and changes is handed in by whoever makes it.
-    explicit DateStrip(JVData &viewState, QWidget *parent = nullptr);
+    // The view state it shows and changes, and the edits a drop on a day or an hour goes
+    // through, are handed in by whoever makes it.
+    DateStrip(JVData &viewState, TaskEdits &edits, QWidget *parent = nullptr);
 
     DayView *dayView() const { return m_day; }
     WeekView *weekView() const { return m_week; }

@@ -5,7 +5,7 @@
 #include "CalendarMonthGrid.h"
 #include "HourBars.h"
 
-#include "actions/JVAction.h"
+#include "actions/TaskEdits.h"
 #include "itemstore/JVDB.h"
 #include "itemstore/JVData.h"
 #include "model/DateArithmetic.h"
@@ -101,7 +101,8 @@ std::optional<QDateTime> DateStripDrop::newDueDate(const JVData &data, ViewKind 
     return moment.isValid() ? std::optional<QDateTime>(moment) : std::nullopt;
 }
 
-int DateStripDrop::drop(const JVData &viewState, ViewKind view, int tag, const QMimeData &data)
+int DateStripDrop::drop(TaskEdits &edits, const JVData &viewState, ViewKind view, int tag,
+                        const QMimeData &data)
 {
     int moved = 0;
     for (const QString &identifier : taskIdentifiers(data)) {
@@ -123,7 +124,7 @@ int DateStripDrop::drop(const JVData &viewState, ViewKind view, int tag, const Q
         if (!due)
             continue;
         ++moved;
-        JVAction::shared().moveDueDate(*task, *due);
+        edits.moveDueDate(*task, *due);
         NotificationCenter::defaultCenter().post(NotificationNames::FetchFinished);
     }
     return moved;

@@ -14,6 +14,7 @@ class QMimeData;
 namespace jv {
 
 class JVData;
+class TaskEdits;
 
 // Tasks dropped on an hour of the day view or a day of the week and month views take that hour
 // or day as their due date. A drag carries only "application/x-jorvane.task" (a CBOR array of
@@ -40,10 +41,11 @@ public:
     static std::optional<QDateTime> newDueDate(const JVData &data, ViewKind view, int tag,
                                                const QDateTime &oldDue);
 
-    // Moves every open task of the drag that the item store holds, through the edit
-    // transactions, and posts "FetchFinishedNotification" after each. An undated task starts
-    // from the default due date of new tasks. Returns how many tasks moved.
-    static int drop(const JVData &viewState, ViewKind view, int tag, const QMimeData &data);
+    // Moves every open task of the drag that the item store holds, through the view's edits,
+    // and posts "FetchFinishedNotification" after each. An undated task starts from the default
+    // due date of new tasks. Returns how many tasks moved.
+    static int drop(TaskEdits &edits, const JVData &viewState, ViewKind view, int tag,
+                    const QMimeData &data);
 };
 
 } // namespace jv

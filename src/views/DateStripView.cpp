@@ -27,10 +27,11 @@ JVData &DateStripView::viewData() const
     return m_viewState;
 }
 
-DateStripView::DateStripView(ViewKind kind, JVData &viewState, QWidget *parent)
+DateStripView::DateStripView(ViewKind kind, JVData &viewState, TaskEdits &edits, QWidget *parent)
     : QWidget(parent)
     , m_kind(kind)
     , m_viewState(viewState)
+    , m_edits(edits)
     , m_theme(CalendarTheme::fromPalette(palette()))
     , m_header(new QWidget(this))
     , m_mainLabel(new QLabel(m_header))
@@ -223,7 +224,7 @@ void DateStripView::addTaskTemplate(int index)
 
 bool DateStripView::performDrop(const QMimeData &data, int cell)
 {
-    return cell >= 0 && DateStripDrop::drop(viewData(), m_kind, cell, data) > 0;
+    return cell >= 0 && DateStripDrop::drop(m_edits, viewData(), m_kind, cell, data) > 0;
 }
 
 void DateStripView::step(int direction)

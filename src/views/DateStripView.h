@@ -24,6 +24,7 @@ class QToolButton;
 namespace jv {
 
 class JVData;
+class TaskEdits;
 
 // What the day, week and month views of the date strip share: the header (month, year and the
 // period's relative text, with the back, Today and forward buttons), the right-click "Add" menu
@@ -37,8 +38,8 @@ class DateStripView : public QWidget
     Q_OBJECT
 
 public:
-    // `viewState`: the strip's view state.
-    DateStripView(ViewKind kind, JVData &viewState, QWidget *parent = nullptr);
+    // `viewState`: the strip's view state; `edits`: what a drop on a cell changes through.
+    DateStripView(ViewKind kind, JVData &viewState, TaskEdits &edits, QWidget *parent = nullptr);
 
     ViewKind kind() const { return m_kind; }
     void setTheme(const CalendarTheme &theme);
@@ -112,6 +113,7 @@ private:
 
     ViewKind m_kind;
     JVData &m_viewState;
+    TaskEdits &m_edits;
     CalendarTheme m_theme;
     CalendarSections m_sections;
     QWidget *m_header;

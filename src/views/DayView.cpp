@@ -39,8 +39,8 @@ QString colouredText(const QString &text, const QColor &color)
 
 } // namespace
 
-DayView::DayView(JVData &viewState, QWidget *parent)
-    : DateStripView(ViewKind::Day, viewState, parent)
+DayView::DayView(JVData &viewState, TaskEdits &edits, QWidget *parent)
+    : DateStripView(ViewKind::Day, viewState, edits, parent)
 {
     setObjectName(QStringLiteral("dayView"));
     m_timeTimer.setSingleShot(true);

@@ -29,8 +29,8 @@ public:
         QColor color;
     };
 
-    // `viewState`: the strip's view state.
-    explicit DayView(JVData &viewState, QWidget *parent = nullptr);
+    // `viewState`: the strip's view state; `edits`: what a drop on a cell changes through.
+    DayView(JVData &viewState, TaskEdits &edits, QWidget *parent = nullptr);
 
     const HourBars::Hours &hours() const { return m_hours; }
     int barHeight() const { return m_barHeight; }

@@ -24,8 +24,8 @@ constexpr int kCircleSize = 24;
 
 } // namespace
 
-MonthView::MonthView(JVData &viewState, QWidget *parent)
-    : DateStripView(ViewKind::Month, viewState, parent)
+MonthView::MonthView(JVData &viewState, TaskEdits &edits, QWidget *parent)
+    : DateStripView(ViewKind::Month, viewState, edits, parent)
 {
     setObjectName(QStringLiteral("monthView"));
 }

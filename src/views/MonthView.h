@@ -33,8 +33,8 @@ public:
         QList<DayMarks::Mark> marks;
     };
 
-    // `viewState`: the strip's view state.
-    explicit MonthView(JVData &viewState, QWidget *parent = nullptr);
+    // `viewState`: the strip's view state; `edits`: what a drop on a cell changes through.
+    MonthView(JVData &viewState, TaskEdits &edits, QWidget *parent = nullptr);
 
     const std::optional<CalendarMonthGrid> &grid() const { return m_grid; }
     const QList<Cell> &cells() const { return m_cells; }

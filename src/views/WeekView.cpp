@@ -25,8 +25,8 @@ constexpr int kDiscSize = 32;
 
 } // namespace
 
-WeekView::WeekView(JVData &viewState, QWidget *parent)
-    : DateStripView(ViewKind::Week, viewState, parent)
+WeekView::WeekView(JVData &viewState, TaskEdits &edits, QWidget *parent)
+    : DateStripView(ViewKind::Week, viewState, edits, parent)
 {
     setObjectName(QStringLiteral("weekView"));
 }

@@ -30,8 +30,8 @@ public:
         QList<DayMarks::Mark> marks;
     };
 
-    // `viewState`: the strip's view state.
-    explicit WeekView(JVData &viewState, QWidget *parent = nullptr);
+    // `viewState`: the strip's view state; `edits`: what a drop on a cell changes through.
+    WeekView(JVData &viewState, TaskEdits &edits, QWidget *parent = nullptr);
 
     const QList<Day> &days() const { return m_days; }
     int cellAt(const QPoint &position) const override;

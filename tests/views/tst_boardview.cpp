@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "RecordingTaskEdits.h"
 #include "itemstore/ItemStoreTestSupport.h"
 #include "window/TaskListTestSupport.h"
 #include "window/WiredSession.h"
 
+#include "actions/EngineTaskEdits.h"
 #include "actions/JVAction.h"
 #include "model/JVUser.h"
 #include "platform/Defaults.h"
@@ -12,6 +14,7 @@
 #include "views/BoardDropRules.h"
 #include "views/BoardPage.h"
 #include "window/PaneState.h"
+#include "window/TaskClipboard.h"
 #include "window/TaskListTheme.h"
 #include "window/TaskRowDelegate.h"
 
@@ -79,6 +82,10 @@ private:
     std::optional<FixtureCopy> m_fixture;
     std::optional<StoreSession> m_session;
     std::unique_ptr<BoardPage> m_board;
+    // The program's edits (the edit engine's), and those a board of a test may be handed in
+    // their place.
+    EngineTaskEdits m_engineEdits;
+    std::optional<RecordingTaskEdits> m_recording;
 
     void advance(double seconds)
     {
@@ -92,15 +99,15 @@ private:
         return m_fixture->path(QStringLiteral("personal/") + QLatin1String(name));
     }
 
-    BoardPage &openBoard(const QString &listTitle, ViewKind view,
-                                   const QString &memo = {})
+    BoardPage &openBoard(const QString &listTitle, ViewKind view, const QString &memo = {},
+                         TaskEdits *edits = nullptr)
     {
         std::optional<List> list = listTitled(listTitle);
         if (!list)
             qFatal("no list %s", qPrintable(listTitle));
         list->memo = memo;
         showList(*list, view);
-        m_board = std::make_unique<BoardPage>(JVData::shared());
+        m_board = std::make_unique<BoardPage>(JVData::shared(), edits ? *edits : m_engineEdits);
         m_board->resize(1200, 700);
         m_board->show();
         [[maybe_unused]] const bool exposed = QTest::qWaitForWindowExposed(m_board.get());
@@ -128,6 +135,7 @@ private slots:
     void cleanup()
     {
         m_board.reset();
+        m_recording.reset();
         JVAction::reset();
         m_session.reset();
         m_fixture.reset();
@@ -162,7 +170,7 @@ private slots:
         TaskListTheme theme;
         theme.titleFont = QApplication::font();
         theme.detailFont = QApplication::font();
-        BoardColumnView column(JVData::shared(), theme);
+        BoardColumnView column(JVData::shared(), m_engineEdits, theme);
         // One width throughout: the scroll bar neither comes nor goes.
         column.tableView()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         column.resize(350, 600);
@@ -229,7 +237,7 @@ private slots:
         TaskListTheme theme;
         theme.titleFont = QApplication::font();
         theme.detailFont = QApplication::font();
-        BoardColumnView column(JVData::shared(), theme);
+        BoardColumnView column(JVData::shared(), m_engineEdits, theme);
         column.resize(300, 900);
         column.show();
         QVERIFY(QTest::qWaitForWindowExposed(&column));
@@ -502,6 +510,83 @@ private slots:
                     .contains("STATUS:COMPLETED"));
         QVERIFY(readFile(folder("inbox") + QStringLiteral("/book.ics")).contains("NEEDS-ACTION"));
         Q_UNUSED(board);
+    }
+
+    // The board's gestures ask the edits it was handed, with the card and the value the
+    // gesture gives it: the keys, a drop on another column, the row menu, the check box and a
+    // paste of a copied card. Nothing reaches the files by another road.
+    void gesturesGoThroughTheHandedEdits_data()
+    {
+        QTest::addColumn<QString>("gesture");
+        QTest::addColumn<QStringList>("calls");
+        // One call on the plumber's card, as the recording keeps it.
+        const auto plumber = [](const char *operation, const char *value) {
+            return QStringList{QString::fromLatin1(operation) +
+                               QStringLiteral(" | Call the plumber #home | ") +
+                               QString::fromLatin1(value)};
+        };
+        QTest::newRow("Space completes the card")
+            << QStringLiteral("space") << plumber("checkTask", "true");
+        QTest::newRow("Ctrl+Delete deletes it without asking")
+            << QStringLiteral("ctrl+delete") << plumber("deleteTask", "");
+        QTest::newRow("Alt+Right gives it the next column's priority")
+            << QStringLiteral("alt+right") << plumber("changePriority", "5");
+        QTest::newRow("a drop on Low Priority gives it priority 9")
+            << QStringLiteral("drop") << plumber("changePriority", "9");
+        QTest::newRow("Complete of the row menu")
+            << QStringLiteral("menu") << plumber("checkTask", "true");
+        QTest::newRow("the check box")
+            << QStringLiteral("check box") << plumber("checkTask", "true");
+        QTest::newRow("a copied card pasted into Low Priority")
+            << QStringLiteral("paste") << plumber("addCopiedTask", "Low Priority");
+    }
+    void gesturesGoThroughTheHandedEdits()
+    {
+        QFETCH(QString, gesture);
+        m_recording.emplace();
+        openBoard(QStringLiteral("Inbox"), ViewKind::BoardByPriority, {}, &*m_recording);
+        BoardColumnView *high = columnTitled(QStringLiteral("High Priority"));
+        BoardColumnView *low = columnTitled(QStringLiteral("Low Priority"));
+        QVERIFY(high && low);
+        const int row = rowTitled(*high, QStringLiteral("Call the plumber"));
+        QVERIFY(row >= 0);
+        const QStringList files = icsFiles(folder("inbox"));
+        const QByteArray before = readFile(folder("inbox") + QStringLiteral("/plumber.ics"));
+        high->selectItemRows({row});
+        QTreeView *table = high->tableView();
+        if (gesture == QLatin1String("space")) {
+            QTest::keyClick(table, Qt::Key_Space);
+        } else if (gesture == QLatin1String("ctrl+delete")) {
+            QTest::keyClick(table, Qt::Key_Delete, Qt::ControlModifier);
+        } else if (gesture == QLatin1String("alt+right")) {
+            QTest::keyClick(table, Qt::Key_Right, Qt::AltModifier);
+        } else if (gesture == QLatin1String("drop")) {
+            std::unique_ptr<QMimeData> data(high->mimeDataForRows({row}));
+            QVERIFY(data);
+            QVERIFY(low->acceptDrop(*data, {0, false}, true));
+        } else if (gesture == QLatin1String("menu")) {
+            QMenu menu;
+            high->buildContextMenu(&menu, row, false);
+            high->runMenuEntry(QStringLiteral("complete"));
+        } else if (gesture == QLatin1String("check box")) {
+            auto *delegate = high->findChild<TaskRowDelegate *>();
+            QVERIFY(delegate);
+            emit delegate->checkClicked(high->tableRow(row));
+        } else if (gesture == QLatin1String("paste")) {
+            QTest::keyClick(table, Qt::Key_C, Qt::ControlModifier);
+            low->paste();
+        } else {
+            QFAIL(qPrintable(gesture));
+        }
+        QStringList calls;
+        for (const RecordingTaskEdits::Call &call : std::as_const(m_recording->calls))
+            calls << call.operation + QStringLiteral(" | ") + call.title + QStringLiteral(" | ") +
+                         call.value.toString();
+        QTEST(calls, "calls");
+        advance(5);
+        m_session->refresh();
+        QCOMPARE(icsFiles(folder("inbox")), files);
+        QCOMPARE(readFile(folder("inbox") + QStringLiteral("/plumber.ics")), before);
     }
 
     // The memo column stands first, with one row and no count; the counts popover sums up

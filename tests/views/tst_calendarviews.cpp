@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "RecordingTaskEdits.h"
 #include "itemstore/ItemStoreTestSupport.h"
 #include "window/WiredSession.h"
 
+#include "actions/EngineTaskEdits.h"
 #include "actions/JVAction.h"
 #include "model/JVUser.h"
 #include "views/DateStrip.h"
@@ -91,6 +93,10 @@ private:
     std::unique_ptr<QWidget> m_window;
     TaskListPage *m_page = nullptr;
     DateStrip *m_strip = nullptr;
+    // The program's edits (the edit engine's), and those a strip of a test may be handed in
+    // their place.
+    EngineTaskEdits m_engineEdits;
+    std::optional<RecordingTaskEdits> m_recording;
 
     QString inbox() const { return m_fixture->path(QStringLiteral("personal/inbox")); }
 
@@ -102,7 +108,7 @@ private:
     }
 
     // The task list page under its date strip, as the application hosts them, in `view`.
-    void open(ViewKind view)
+    void open(ViewKind view, TaskEdits *edits = nullptr)
     {
         JVData &data = JVData::shared();
         for (const List &list : JVDB::shared().listsArray()) {
@@ -115,7 +121,7 @@ private:
         m_window = std::make_unique<QWidget>();
         auto *layout = new QVBoxLayout(m_window.get());
         layout->setContentsMargins(0, 0, 0, 0);
-        m_strip = new DateStrip(data, m_window.get());
+        m_strip = new DateStrip(data, edits ? *edits : m_engineEdits, m_window.get());
         m_page = new TaskListPage(JVData::shared(), m_window.get());
         m_page->setFollowsStore(false);
         layout->addWidget(m_strip);
@@ -148,6 +154,7 @@ private slots:
         m_window.reset();
         m_page = nullptr;
         m_strip = nullptr;
+        m_recording.reset();
         JVAction::reset();
         m_session.reset();
         m_fixture.reset();
@@ -193,6 +200,30 @@ private slots:
         QVERIFY(text.contains("X-FIXTURE-NOTE:kept as it is"));
     }
 
+    // The drop asks the edits the strip was handed to move the task to the cell's moment, and
+    // nothing reaches the file by another road.
+    void dropGoesThroughTheHandedEdits_data() { droppedTaskTakesTheCell_data(); }
+    void dropGoesThroughTheHandedEdits()
+    {
+        QFETCH(int, view);
+        QFETCH(int, cell);
+        QFETCH(QDateTime, due);
+        m_recording.emplace();
+        open(viewKindFromCode(view), &*m_recording);
+        DateStripView *page = m_strip->view(view);
+        QVERIFY(page && m_strip->currentWidget() == page);
+        const QByteArray before = readFile(inbox() + QStringLiteral("/invoice.ics"));
+        std::unique_ptr<QMimeData> data(taskDrag({QStringLiteral("task-invoice")}));
+        QVERIFY(page->performDrop(*data, cell));
+        QCOMPARE(m_recording->calls.size(), 1);
+        const RecordingTaskEdits::Call &call = m_recording->calls.first();
+        QCOMPARE(call.operation, QStringLiteral("moveDueDate"));
+        QCOMPARE(call.title, QStringLiteral("Send the invoice"));
+        QCOMPARE(call.value.toDateTime(), due);
+        refreshAfterDrop();
+        QCOMPARE(readFile(inbox() + QStringLiteral("/invoice.ics")), before);
+    }
+
     // The strip shows the page of the view state at that view's height; the list view has
     // none. Until the shown date is known it draws nothing, then draws on the next look.
     void stripFollowsTheViewState_data()
@@ -219,7 +250,7 @@ private slots:
         JVData &data = JVData::shared();
         const std::optional<QDateTime> today = data.today();
         data.setCurrentDate(std::nullopt);
-        DateStrip strip(data);
+        DateStrip strip(data, m_engineEdits);
         QVERIFY(strip.weekView()->days().isEmpty());
         // Without a date the strip looks for one every 100 ms. Timers fire in the order they fall
         // due, so once a timer of the test's own, started after the strip's and due after its

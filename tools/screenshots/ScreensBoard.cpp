@@ -5,6 +5,7 @@
 
 #include "ScreenFixture.h"
 #include "ScreenSet.h"
+#include "app/AppTaskEdits.h"
 #include "app/BoardPaneWidget.h"
 #include "itemstore/JVDB.h"
 #include "itemstore/JVData.h"
@@ -84,7 +85,7 @@ bool shoot(screenshots::Shooter &shooter, jv::ViewKind view, int theme, const QS
     jv::screens::ViewStateValues state = jv::screens::snapshot(data.viewState());
     state.currentView = view;
     jv::screens::applyViewState(data, state);
-    jv::BoardPaneWidget board(jv::JVData::shared());
+    jv::BoardPaneWidget board(jv::JVData::shared(), jv::appTaskEdits());
     board.resize(1500, 640);
     board.refreshItems();
     QApplication::processEvents();
