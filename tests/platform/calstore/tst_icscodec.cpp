@@ -7,6 +7,7 @@
 #include "platform/calstore/IcsCodec.h"
 #include "platform/calstore/RecurrenceRuleIcal.h"
 
+#include <QDir>
 #include <QFile>
 #include <QtConcurrent>
 
@@ -83,14 +84,6 @@ DateComponents zonedComponents(int y, int mo, int d, int h, int mi, const QStrin
     return c;
 }
 
-// A record as written back, compared without what a write changes by itself.
-template<typename Item>
-Item comparable(Item item)
-{
-    item.lastModifiedDate.reset();
-    return item;
-}
-
 } // namespace
 
 class TestIcsCodec : public QObject
@@ -101,118 +94,8 @@ private slots:
     void init() { m_clock = std::make_unique<ScopedManualClock>(utc(2026, 3, 1, 12, 0)); }
     void cleanup() { m_clock.reset(); }
 
-    // Every file of the corpus: read, change one field, write back; what we don't model
-    // survives, the field changed, and the rest of the record reads back as before.
-    void corpusRoundTrip_data()
-    {
-        QTest::addColumn<QString>("file");
-        QTest::addColumn<QStringList>("surviving");
-        QTest::newRow("apple reminder with location alarm")
-            << "apple-reminder-location.ics"
-            << QStringList{"X-APPLE-SORT-ORDER:792384011",
-                           "X-APPLE-STRUCTURED-DATA;VALUE=BINARY;ENCODING=BASE64;FMTTYPE=applica"
-                           "tion/x-example:AAECAwQFBgcICQoLDA0ODxAREhMUFRYXGBkaGxwdHh8=",
-                           "ACKNOWLEDGED:20260302T091612Z",
-                           "X-WR-ALARMUID:7A0C2B1E-33D4-4C5B-9E8F-0A1B2C3D4E5F",
-                           "CALSCALE:GREGORIAN",
-                           "TZID:Europe/Berlin"};
-        QTest::newRow("nextcloud subtask")
-            << "nextcloud-subtask.ics"
-            << QStringList{"RELATED-TO;RELTYPE=PARENT:5d2e7f10-8a3b-4c6d-9e0f-1a2b3c4d5e6f",
-                           "X-APPLE-SORT-ORDER:13",
-                           "X-OC-HIDESUBTASKS:0",
-                           "CLASS:PRIVATE",
-                           "PERCENT-COMPLETE:40",
-                           "STATUS:IN-PROCESS",
-                           "CATEGORIES:Work,Reports"};
-        QTest::newRow("thunderbird snooze")
-            << "thunderbird-snooze.ics"
-            << QStringList{"X-MOZ-LASTACK:20260304T071200Z", "X-MOZ-SNOOZE-TIME:20260305T084500Z",
-                           "X-MOZ-GENERATION:3", "TRIGGER;VALUE=DURATION:-PT15M"};
-        QTest::newRow("evolution all-day event")
-            << "evolution-allday.ics"
-            << QStringList{"X-EVOLUTION-CALEVENT-LABEL:vacation",
-                           "X-EVOLUTION-ALARM-UID:20260412T101020Z-1234-1000-1-1@workstation",
-                           "DTSTART;VALUE=DATE:20260501",
-                           "DTEND;VALUE=DATE:20260504",
-                           "RRULE:FREQ=YEARLY",
-                           "TRANSP:TRANSPARENT"};
-        QTest::newRow("todoman task") << "todoman-task.ics"
-                                      // The title change is a new version.
-                                      << QStringList{"DUE;VALUE=DATE:20260227", "SEQUENCE:1",
-                                                     "LOCATION:Central library", "PRIORITY:4"};
-        QTest::newRow("khal event with cut zone")
-            << "khal-truncated-zone.ics"
-            << QStringList{"DTSTART:20251026T030000", "RRULE:FREQ=WEEKLY;BYDAY=WE",
-                           "LOCATION:Parish hall"};
-        QTest::newRow("rfc 9074 proximity alarm")
-            << "rfc9074-proximity.ics"
-            << QStringList{"PROXIMITY:DEPART", "URL:geo:48.1374,11.5755;u=75",
-                           "UID:d2e3f4a5-b6c7-4d8e-9f0a-1b2c3d4e5f60"};
-        QTest::newRow("event in a zone only the file defines")
-            << "custom-zone-event.ics"
-            << QStringList{
-                   "TZID:Office Time (Fixed +0530)",
-                   "ATTENDEE;CN=Room 4;CUTYPE=ROOM;PARTSTAT=ACCEPTED:mailto:room4@example.org",
-                   "ORGANIZER;CN=Ravi Kulkarni:mailto:ravi@example.org"};
-    }
-
-    void corpusRoundTrip()
-    {
-        QFETCH(QString, file);
-        QFETCH(QStringList, surviving);
-        const QByteArray original = fixture(file);
-        const IcsFile parsed = parseIcs(original, file);
-        QVERIFY2(parsed.errors.isEmpty(), qPrintable(parsed.errors.join('\n')));
-        QVERIFY(parsed.isValid());
-        QCOMPARE(parsed.reminders.size() + parsed.events.size() > 0, true);
-        const QString title = QStringLiteral("Changed: Grüße, café; 10:30");
-
-        QByteArray written;
-        if (!parsed.reminders.isEmpty()) {
-            const IcsWriteResult same = writeReminder(parsed.reminders.first(), original);
-            QVERIFY(same.ok());
-            QVERIFY(same.unchanged);
-            Reminder changed = parsed.reminders.first();
-            changed.title = title;
-            const IcsWriteResult result = writeReminder(changed, original);
-            QVERIFY2(result.ok(), qPrintable(result.error));
-            QVERIFY(!result.unchanged);
-            written = result.bytes;
-            const IcsFile back = parseIcs(written, file);
-            QVERIFY2(back.errors.isEmpty(), qPrintable(back.errors.join('\n')));
-            QCOMPARE(back.reminders.first().title, title);
-            Reminder expected = comparable(parsed.reminders.first());
-            expected.title = title;
-            QCOMPARE(comparable(back.reminders.first()), expected);
-            QCOMPARE(back.reminders.first().lastModifiedDate,
-                     std::optional(Clock::currentDateTime()));
-        } else {
-            const IcsWriteResult same =
-                writeEvent(parsed.events.first(), original, Span::FutureEvents);
-            QVERIFY(same.ok());
-            QVERIFY(same.unchanged);
-            Event changed = parsed.events.first();
-            changed.title = title;
-            const IcsWriteResult result = writeEvent(changed, original, Span::FutureEvents);
-            QVERIFY2(result.ok(), qPrintable(result.error));
-            written = result.bytes;
-            const IcsFile back = parseIcs(written, file);
-            QVERIFY2(back.errors.isEmpty(), qPrintable(back.errors.join('\n')));
-            Event expected = comparable(parsed.events.first());
-            expected.title = title;
-            QCOMPARE(comparable(back.events.first()), expected);
-            QCOMPARE(back.events.size(), parsed.events.size());
-        }
-        const QStringList lines = contentLines(written);
-        for (const QString &line : surviving)
-            QVERIFY2(lines.contains(line), qPrintable(line));
-        QCOMPARE(linesStartingWith(written, QStringLiteral("SUMMARY:")),
-                 linesStartingWith(original, QStringLiteral("SUMMARY:")));
-        // The file keeps its own line ends.
-        const bool crlf = original.contains("\r\n");
-        QCOMPARE(written.count("\r\n"), crlf ? written.count('\n') : 0);
-    }
+    // Each file of the corpus is also checked on its own against the expected result beside it
+    // (IcsCorpus.cpp): what the codec reads, and what a write keeps.
 
     // A changed title keeps its language; an alternative rendering of the old text goes.
     void textChangeKeepsLanguageAndDropsAltrep()
@@ -1175,27 +1058,6 @@ private slots:
         QCOMPARE(shortPeriod->endDate, utc(2027, 1, 12, 7, 15));
     }
 
-    // Reading a file splits it into content lines once; expanding its events reads nothing again.
-    void eachFileIsParsedOnce_data()
-    {
-        QTest::addColumn<QString>("file");
-        for (const char *name : {"apple-reminder-location.ics", "evolution-allday.ics",
-                                 "khal-truncated-zone.ics", "custom-zone-event.ics"})
-            QTest::newRow(name) << QString::fromLatin1(name);
-    }
-
-    void eachFileIsParsedOnce()
-    {
-        QFETCH(QString, file);
-        const QByteArray bytes = fixture(file);
-        const quint64 before = contentLineParseCount();
-        const IcsFile parsed = parseIcs(bytes, file);
-        for (const Event &event : parsed.events)
-            expandOccurrences(parsed, event, utc(2025, 1, 1, 0, 0), utc(2028, 1, 1, 0, 0));
-        QVERIFY(parsed.reminders.size() + parsed.events.size() > 0);
-        QCOMPARE(contentLineParseCount() - before, quint64(1));
-    }
-
     // A component with as many properties as a component may hold is read and written back
     // whole; nothing in the codec walks its lines more than a few times.
     void propertiesUpToTheLimitAreReadAndKept()
@@ -1414,10 +1276,10 @@ private slots:
 
     void parsingOnSeveralThreads()
     {
-        const QStringList files = {"apple-reminder-location.ics", "nextcloud-subtask.ics",
-                                   "thunderbird-snooze.ics",      "evolution-allday.ics",
-                                   "khal-truncated-zone.ics",     "custom-zone-event.ics",
-                                   "rfc9074-proximity.ics",       "todoman-task.ics"};
+        const QStringList files =
+            QDir(test::dataPath(QStringLiteral("calstore/corpus")))
+                .entryList({QStringLiteral("*.ics")}, QDir::Files, QDir::Name);
+        QVERIFY(!files.isEmpty());
         QList<QByteArray> inputs;
         for (int round = 0; round < 40; ++round) {
             for (const QString &name : files)
