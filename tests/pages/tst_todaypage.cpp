@@ -510,6 +510,32 @@ private slots:
         QCOMPARE(readFile(path), before);
     }
 
+    // Finishing the set-up moves the overdue task chosen for today through the handed edits,
+    // at its old time of day, and through nothing else: its file keeps every byte.
+    void theSetUpMovesTheOverdueTaskThroughTheHandedEdits()
+    {
+        setShared(SettingsKey::todayStartNotes, qlonglong(1));
+        setShared(SettingsKey::templates, QVariantList());
+        const QByteArray before = readFile(file("home/plumber.ics"));
+        RecordingTaskEdits edits;
+        TodayPage &page = openPage(&edits);
+        page.mainButton()->click();
+        QCOMPARE(page.currentViewState(), TodayStage::Overdue);
+        page.rightButton()->click(); // Move to Today
+        QCOMPARE(page.currentViewState(), TodayStage::Today);
+        page.rightButton()->click(); // Add
+        QCOMPARE(page.currentViewState(), TodayStage::Suggestions);
+        page.rightButton()->click(); // Next
+        // Nothing is moved before the set-up is finished.
+        QVERIFY(edits.calls.isEmpty());
+        advance(1.1);
+        QCOMPARE(page.currentViewState(), TodayStage::Day);
+        QCOMPARE(edits.calls, QStringList{"changeDueDate plumber 2026-12-17T09:30:00 1 1"});
+        advance(4.0);
+        m_session->refresh();
+        QCOMPARE(readFile(file("home/plumber.ics")), before);
+    }
+
     // A task added through the page's Add button joins the day's plan at the next fetch; one
     // added elsewhere does not. Either way the edits forget the added tasks. The slides have no
     // date, and the day's tasks are not added by themselves: only the Add road brings them in.
