@@ -180,6 +180,11 @@ void EngineTaskEdits::removeAllUndoActions()
     engine().removeAllUndoActions();
 }
 
+QStringList EngineTaskEdits::tempIdentifiersStorage() const
+{
+    return engine().tempIdentifiersStorage();
+}
+
 void EngineTaskEdits::clearTempIdentifiersStorage()
 {
     engine().clearTempIdentifiersStorage();

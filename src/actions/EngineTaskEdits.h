@@ -52,6 +52,7 @@ public:
     void runActionForce(bool force) override;
     UndoManager &undoManager() override;
     void removeAllUndoActions() override;
+    QStringList tempIdentifiersStorage() const override;
     void clearTempIdentifiersStorage() override;
     void setNonActionItemChanged(bool changed) override;
     QList<JVItem> overlayActionItems(QList<JVItem> items) const override;

@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -74,6 +75,9 @@ public:
     virtual void runActionForce(bool force) = 0;
     virtual UndoManager &undoManager() = 0;
     virtual void removeAllUndoActions() = 0;
+    // The identifiers of the tasks added since the last clear, in the order they were added
+    // (the Today page takes the ones added through its Add button into the day's plan).
+    virtual QStringList tempIdentifiersStorage() const = 0;
     virtual void clearTempIdentifiersStorage() = 0;
     virtual void setNonActionItemChanged(bool changed) = 0;
     // The items with every queued edit laid over them.

@@ -2,6 +2,7 @@
 
 #include "NextPageWindow.h"
 
+#include "AppTaskEdits.h"
 #include "DesktopPlacement.h"
 #include "FrameAutosave.h"
 #include "LinkOpener.h"
@@ -28,7 +29,7 @@ QPointer<PageWindow> &openWindow()
 
 PageWindow *make()
 {
-    auto *page = new NextPage(JVData::shared());
+    auto *page = new NextPage(JVData::shared(), appTaskEdits());
     auto *window = new PageWindow(QObject::tr("Next Page"), SettingsKey::isPinnedNextPage, page);
     window->setObjectName(QStringLiteral("nextPageWindow"));
     const bool dark = MainWindowServices::shared().isDarkTheme();

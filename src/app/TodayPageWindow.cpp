@@ -2,6 +2,7 @@
 
 #include "TodayPageWindow.h"
 
+#include "AppTaskEdits.h"
 #include "AppWindowServices.h"
 #include "FrameAutosave.h"
 #include "LinkOpener.h"
@@ -38,7 +39,7 @@ void refreshMainWindowTodayButton()
 
 PageWindow *make()
 {
-    auto *page = new TodayPage(JVData::shared());
+    auto *page = new TodayPage(JVData::shared(), appTaskEdits());
     auto *window = new PageWindow(QObject::tr("Today"), SettingsKey::isPinnedTodayPage, page);
     window->setObjectName(QStringLiteral("todayPageWindow"));
     window->applyAppearance(MainWindowServices::shared().isDarkTheme());

@@ -7,8 +7,8 @@
 #include "TaskCards.h"
 #include "TodayCardContent.h"
 
-#include "actions/JVAction.h"
 #include "actions/TaskCheckAnimation.h"
+#include "actions/TaskEdits.h"
 #include "compute/JVDBCalculate.h"
 #include "itemstore/AppLifecycleServices.h"
 #include "itemstore/JVDB.h"
@@ -272,9 +272,10 @@ void NextPageDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
 
 // --- the page
 
-NextPage::NextPage(JVData &data, QWidget *parent)
+NextPage::NextPage(JVData &data, TaskEdits &edits, QWidget *parent)
     : QWidget(parent)
     , m_data(data)
+    , m_edits(edits)
     , m_check(new TaskCheckAnimation(this))
 {
     setObjectName(QStringLiteral("nextPage"));

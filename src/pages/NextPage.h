@@ -24,6 +24,7 @@ namespace jv {
 
 class JVData;
 class TaskCheckAnimation;
+class TaskEdits;
 
 // One card of the Next page: the header (list icon, title, view) above the entry's next task,
 // or the empty picture when the list has none.
@@ -102,8 +103,9 @@ public:
     static constexpr int kTopDistanceInFocus = 300;
 
     // `data`: the item store data of the window the page is on (its view state, today, the
-    // running focus record).
-    explicit NextPage(JVData &data, QWidget *parent = nullptr);
+    // running focus record). `edits`: what the cards' commands do to tasks (a tick, a new
+    // date or priority, a subtask moved); it outlives the page.
+    NextPage(JVData &data, TaskEdits &edits, QWidget *parent = nullptr);
     ~NextPage() override;
 
     void applyAppearance(bool dark);
@@ -180,6 +182,7 @@ private:
     NextRow rowFor(const NextEntry &entry) const;
 
     JVData &m_data;
+    TaskEdits &m_edits;
     QList<NextEntry> m_entries;
     QStringList m_completedIdentifiers;
     NextEntry m_focusList;

@@ -10,8 +10,8 @@
 #include "TaskCards.h"
 #include "TodayGroups.h"
 
-#include "actions/JVAction.h"
 #include "actions/TaskCheckAnimation.h"
+#include "actions/TaskEdits.h"
 #include "itemstore/JVData.h"
 #include "itemstore/PerformScheduler.h"
 #include "model/ItemTags.h"
@@ -61,9 +61,8 @@ void NextPage::finishCheck(int row, bool ticked, const QString &identifier,
         return;
     const int index = entryIndexOfRow(row);
     JVItem item = *entry->item;
-    JVAction &action = JVAction::shared();
     const auto complete = [&] {
-        action.pendingCompleteAfterAction(std::make_shared<JVItem>(item), true, false);
+        m_edits.pendingCompleteAfterAction(std::make_shared<JVItem>(item), true, false);
         item.pendingComplete = true;
     };
     if (ticked) {
@@ -74,7 +73,7 @@ void NextPage::finishCheck(int row, bool ticked, const QString &identifier,
                 break;
             }
         }
-        action.changeSubtasks(item, subtasks);
+        m_edits.changeSubtasks(item, subtasks);
         item.subtasks = subtasks;
         const bool allDone = std::all_of(subtasks.cbegin(), subtasks.cend(),
                                          [](const Subtask &subtask) { return subtask.completed; });
@@ -143,9 +142,8 @@ void NextPage::setDueDate(int row, const std::optional<QDateTime> &date)
     if (!entry || !entry->item)
         return;
     JVItem item = *entry->item;
-    JVAction &action = JVAction::shared();
-    action.changeDueDate(item, date, true, true);
-    action.runActionForce(false);
+    m_edits.changeDueDate(item, date, true, true);
+    m_edits.runActionForce(false);
     recordAction(QStringLiteral("defer"), item);
     updateItem(entryIndexOfRow(row), item);
 }
@@ -156,9 +154,8 @@ void NextPage::setPriority(int row, int priority)
     if (!entry || !entry->item || priority < 0)
         return;
     JVItem item = *entry->item;
-    JVAction &action = JVAction::shared();
-    action.changePriority(item, priority);
-    action.runActionForce(false);
+    m_edits.changePriority(item, priority);
+    m_edits.runActionForce(false);
     recordAction(QStringLiteral("defer"), item);
     updateItem(entryIndexOfRow(row), item);
 }
@@ -174,10 +171,9 @@ void NextPage::moveSubtask(int row, bool toLast)
                                  : NextEntries::moveSubtaskToNext(item.subtasks, &moved);
     if (!subtasks)
         return;
-    JVAction &action = JVAction::shared();
-    action.changeSubtasks(item, *subtasks);
+    m_edits.changeSubtasks(item, *subtasks);
     item.subtasks = *subtasks;
-    action.runActionForce(false);
+    m_edits.runActionForce(false);
     recordAction(QStringLiteral("defer"), item, moved);
     updateItem(entryIndexOfRow(row), item);
 }

@@ -7,8 +7,8 @@
 #include "TodaySettingsSheet.h"
 #include "TodayStages.h"
 
-#include "actions/JVAction.h"
 #include "actions/TaskCheckAnimation.h"
+#include "actions/TaskEdits.h"
 #include "itemstore/JVDB.h"
 #include "itemstore/JVData.h"
 #include "itemstore/PerformScheduler.h"
@@ -21,8 +21,8 @@
 #include "platform/DateFormatter.h"
 #include "platform/NotificationCenter.h"
 #include "platform/WorkQueue.h"
-#include "window/PaneState.h"
 #include "window/MainWindowServices.h"
+#include "window/PaneState.h"
 #include "window/ShortcutTable.h"
 #include "window/SymbolIcons.h"
 
@@ -81,9 +81,10 @@ using namespace todaypage;
 
 // --- the page
 
-TodayPage::TodayPage(JVData &data, QWidget *parent)
+TodayPage::TodayPage(JVData &data, TaskEdits &edits, QWidget *parent)
     : QWidget(parent)
     , m_data(data)
+    , m_edits(edits)
     , m_day(data)
     , m_random(QRandomGenerator::securelySeeded())
     , m_check(new TaskCheckAnimation(this))
@@ -92,7 +93,7 @@ TodayPage::TodayPage(JVData &data, QWidget *parent)
     m_theme = TodayPageTheme::forDarkness(MainWindowServices::shared().isDarkTheme());
     buildWidgets();
 
-    JVAction::shared().clearTempIdentifiersStorage();
+    m_edits.clearTempIdentifiersStorage();
     setHeaderText({}, {});
     applyAppearance(m_theme.dark);
     // Opened at launch (a link, a start-of-day notice), the page would build its groups from
@@ -541,18 +542,17 @@ void TodayPage::refreshFromFetchAction()
 
 bool TodayPage::resolveAddedThroughTodayPage()
 {
-    JVAction &action = JVAction::shared();
     if (!PaneState::shared().addedThroughTodayPage()) {
-        action.clearTempIdentifiersStorage();
+        m_edits.clearTempIdentifiersStorage();
         return false;
     }
     PaneState::shared().setAddedThroughTodayPage(false);
-    const QStringList added = action.tempIdentifiersStorage();
+    const QStringList added = m_edits.tempIdentifiersStorage();
     if (added.isEmpty())
         return false;
     for (const QString &identifier : added)
         m_day.appendTask(identifier);
-    action.clearTempIdentifiersStorage();
+    m_edits.clearTempIdentifiersStorage();
     buildDayItems();
     reloadRows();
     return true;
@@ -564,7 +564,7 @@ void TodayPage::currentTodayDataChanged()
     MainQueue::async([self] {
         if (!self)
             return;
-        JVAction::shared().clearTempIdentifiersStorage();
+        self->m_edits.clearTempIdentifiersStorage();
         self->setHeaderText({}, {});
         self->loadItemGroups();
         self->buildAvailableStates();

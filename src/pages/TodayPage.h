@@ -24,6 +24,7 @@ class QMenu;
 namespace jv {
 
 class JVData;
+class TaskEdits;
 
 class TaskCheckAnimation;
 class TodayPage;
@@ -73,7 +74,9 @@ class TodayPage : public QWidget
 
 public:
     // `data`: the item store data of the window the page is on (today, today's day data).
-    explicit TodayPage(JVData &data, QWidget *parent = nullptr);
+    // `edits`: what the page's gestures do to tasks (a tick, a move to tomorrow, the overdue
+    // tasks moved to today); it outlives the page.
+    TodayPage(JVData &data, TaskEdits &edits, QWidget *parent = nullptr);
     ~TodayPage() override;
 
     // Recomputes the groups and the rows; shows the greeting again only while no stage began.
@@ -206,6 +209,7 @@ private:
     TodayRow cardRow(const JVItem &item) const;
 
     JVData &m_data;
+    TaskEdits &m_edits;
     TodayDayData m_day;
     TodayGroups m_groups;
     QList<JVItem> m_shownSuggestions;

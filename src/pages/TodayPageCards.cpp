@@ -9,8 +9,8 @@
 #include "TaskCards.h"
 #include "TodayStages.h"
 
-#include "actions/JVAction.h"
 #include "actions/TaskCheckAnimation.h"
+#include "actions/TaskEdits.h"
 #include "itemstore/JVDB.h"
 #include "itemstore/JVData.h"
 #include "itemstore/PerformScheduler.h"
@@ -151,9 +151,8 @@ void TodayPage::finishCheck(bool ticked, const QString &identifier, const QList<
     JVItem *item = dayItem(identifier);
     if (!item)
         return;
-    JVAction &action = JVAction::shared();
     const auto complete = [&] {
-        action.pendingCompleteAfterAction(std::make_shared<JVItem>(*item), true, false);
+        m_edits.pendingCompleteAfterAction(std::make_shared<JVItem>(*item), true, false);
         item->pendingComplete = true;
         reloadRows();
     };
@@ -161,7 +160,7 @@ void TodayPage::finishCheck(bool ticked, const QString &identifier, const QList<
         complete();
         return;
     }
-    action.changeSubtasks(*item, subtasks);
+    m_edits.changeSubtasks(*item, subtasks);
     if (subtasks.isEmpty())
         return;
     const bool allDone = std::all_of(subtasks.cbegin(), subtasks.cend(),
@@ -192,7 +191,7 @@ void TodayPage::completeWithAnimation(const QString &identifier)
     PerformScheduler::shared().perform(this, kFinishCheck, TaskCheckAnimation::durationMs / 1000.0,
                                        [this, identifier] {
                                            if (JVItem *shown = dayItem(identifier)) {
-                                               JVAction::shared().pendingCompleteAfterAction(
+                                               m_edits.pendingCompleteAfterAction(
                                                    std::make_shared<JVItem>(*shown), true, false);
                                                shown->pendingComplete = true;
                                            }
@@ -209,10 +208,9 @@ void TodayPage::moveToTomorrow(const QString &identifier)
     JVItem *item = dayItem(identifier);
     if (!item)
         return;
-    JVAction &action = JVAction::shared();
-    action.changeDueDate(*item, TodayGroups::tomorrowTarget(*item, Clock::currentDateTime()), true,
-                         true);
-    action.runActionForce(false);
+    m_edits.changeDueDate(*item, TodayGroups::tomorrowTarget(*item, Clock::currentDateTime()), true,
+                          true);
+    m_edits.runActionForce(false);
     reloadRows();
 }
 

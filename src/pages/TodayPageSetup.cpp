@@ -9,7 +9,7 @@
 #include "TodayCardContent.h"
 #include "TodayStages.h"
 
-#include "actions/JVAction.h"
+#include "actions/TaskEdits.h"
 #include "itemstore/JVDB.h"
 #include "itemstore/JVData.h"
 #include "model/ItemTags.h"
@@ -20,8 +20,8 @@
 #include "platform/DateFormatter.h"
 #include "platform/WorkQueue.h"
 #include "storewriter/StoreWriter.h"
-#include "window/PaneState.h"
 #include "window/MainWindowServices.h"
+#include "window/PaneState.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -188,9 +188,9 @@ void TodayPage::finalizeProcessAction()
             if (!task || task->dueDateInt == 0)
                 continue;
             JVItem changed = *task;
-            JVAction::shared().changeDueDate(
-                changed, TodayGroups::onDay(fromReferenceSeconds(task->dueDateInt), today), true,
-                true);
+            m_edits.changeDueDate(changed,
+                                  TodayGroups::onDay(fromReferenceSeconds(task->dueDateInt), today),
+                                  true, true);
         }
         pending.remove(TodayDayData::kOverdue);
         m_day.setPendingActions(pending);

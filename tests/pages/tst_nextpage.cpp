@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "RecordingTaskEdits.h"
 #include "itemstore/ItemStoreTestSupport.h"
 #include "window/WiredSession.h"
 
+#include "actions/EngineTaskEdits.h"
 #include "actions/JVAction.h"
 #include "itemstore/AppLifecycleServices.h"
 #include "itemstore/FocusPeriodFiles.h"
@@ -82,10 +84,12 @@ private:
     std::optional<StoreSession> m_session;
     std::unique_ptr<NextPage> m_page;
     std::shared_ptr<Widgets> m_widgets;
+    EngineTaskEdits m_edits;
 
-    NextPage &openPage()
+    // The page over `edits` (none: the edit engine's, which writes the files).
+    NextPage &openPage(TaskEdits *edits = nullptr)
     {
-        m_page = std::make_unique<NextPage>(JVData::shared());
+        m_page = std::make_unique<NextPage>(JVData::shared(), edits ? *edits : m_edits);
         m_page->resize(400, 800);
         m_page->show();
         [[maybe_unused]] const bool exposed = QTest::qWaitForWindowExposed(m_page.get());
@@ -291,6 +295,83 @@ private slots:
             readFile(file("home/shelf.ics")).replace("\r\n ", "").replace("\n ", "");
         QVERIFY2(shelf.contains("[ ] Drill holes\\n[ ] Hang it\\n[ ] Buy screws"),
                  shelf.constData());
+    }
+
+    // Each card command asks the edits the page was handed, and nothing else writes: over
+    // edits that write nothing, the task's file keeps every byte. "shelf": the plants are
+    // completed outside the page, the shelf with its three open subtasks comes next.
+    void theCardCommandsGoThroughTheHandedEdits_data()
+    {
+        QTest::addColumn<QString>("task");
+        QTest::addColumn<QString>("command"); // "tick", or the start of a menu entry's title
+        QTest::addColumn<QStringList>("calls");
+        QTest::newRow("tick") << "plants"
+                              << "tick" << QStringList{"pendingCompleteAfterAction plants 1 0"};
+        QTest::newRow("set to the next hour")
+            << "plants"
+            << "Set to"
+            << QStringList{"changeDueDate plants 2026-03-01T10:00:00 1 1", "runActionForce 0"};
+        QTest::newRow("move to tomorrow at its own time")
+            << "plants"
+            << "Move to Tomorrow"
+            << QStringList{"changeDueDate plants 2026-03-02T11:00:00 1 1", "runActionForce 0"};
+        QTest::newRow("clear date")
+            << "plants"
+            << "Clear Date" << QStringList{"changeDueDate plants none 1 1", "runActionForce 0"};
+        QTest::newRow("priority high to medium")
+            << "plants"
+            << "Set Priority" << QStringList{"changePriority plants 5", "runActionForce 0"};
+        QTest::newRow("subtask to next")
+            << "shelf"
+            << "Move Subtask to Next"
+            << QStringList{"changeSubtasks shelf [ ] Drill holes,[ ] Buy screws,[ ] Hang it",
+                           "runActionForce 0"};
+        QTest::newRow("subtask to last")
+            << "shelf"
+            << "Move Subtask to Last"
+            << QStringList{"changeSubtasks shelf [ ] Drill holes,[ ] Hang it,[ ] Buy screws",
+                           "runActionForce 0"};
+    }
+
+    void theCardCommandsGoThroughTheHandedEdits()
+    {
+        QFETCH(QString, task);
+        QFETCH(QString, command);
+        QFETCH(QStringList, calls);
+        JVUser::shared().setValue(
+            SettingsKey::jvNext,
+            QVariantList{QVariantMap{{"identifier", listIdentifier("Home")}, {"view", 0}}});
+        if (task == QLatin1String("shelf")) {
+            QByteArray plants = readFile(file("home/plants.ics"));
+            plants.replace("STATUS:NEEDS-ACTION", "STATUS:COMPLETED");
+            QFile out(file("home/plants.ics"));
+            QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            QVERIFY(out.write(plants) == plants.size());
+            out.close();
+            m_session->refresh();
+        }
+        const QString path = file(qPrintable(QStringLiteral("home/%1.ics").arg(task)));
+        const QByteArray before = readFile(path);
+        RecordingTaskEdits edits;
+        NextPage &page = openPage(&edits);
+        QCOMPARE(page.model()->row(0)->card.card.title, task == QLatin1String("shelf")
+                                                            ? QStringLiteral("Fix the shelf")
+                                                            : QStringLiteral("Water the plants"));
+        if (command == QLatin1String("tick")) {
+            page.checkCard(0);
+        } else {
+            std::unique_ptr<QMenu> menu(page.moreMenu(0));
+            QVERIFY(menu);
+            QAction *chosen = nullptr;
+            for (QAction *action : menu->actions())
+                chosen = action->text().startsWith(command) ? action : chosen;
+            QVERIFY2(chosen, qPrintable(command));
+            chosen->trigger();
+        }
+        advance(4.0);
+        QCOMPARE(edits.calls, calls);
+        m_session->refresh();
+        QCOMPARE(readFile(path), before);
     }
 
     void theSettingsSheetStoresTheEntries()

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "RecordingTaskEdits.h"
 #include "itemstore/ItemStoreTestSupport.h"
 #include "window/WiredSession.h"
 
+#include "actions/EngineTaskEdits.h"
 #include "actions/JVAction.h"
 #include "editors/AttachmentFolders.h"
 #include "itemstore/JVDB.h"
@@ -18,6 +20,7 @@
 #include "platform/Defaults.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Paths.h"
+#include "window/PaneState.h"
 
 #include <QComboBox>
 #include <QDropEvent>
@@ -79,10 +82,12 @@ private:
     std::optional<FixtureCopy> m_fixture;
     std::optional<StoreSession> m_session;
     std::unique_ptr<TodayPage> m_page;
+    EngineTaskEdits m_edits;
 
-    TodayPage &openPage()
+    // The page over `edits` (none: the edit engine's, which writes the files).
+    TodayPage &openPage(TaskEdits *edits = nullptr)
     {
-        m_page = std::make_unique<TodayPage>(JVData::shared());
+        m_page = std::make_unique<TodayPage>(JVData::shared(), edits ? *edits : m_edits);
         m_page->setFadeMilliseconds(0);
         m_page->resize(400, 760);
         m_page->show();
@@ -453,6 +458,115 @@ private slots:
         QVERIFY(readFile(file("home/plants.ics")).contains("20261218"));
     }
 
+    // Each card command asks the edits the page was handed, and nothing else writes: over
+    // edits that write nothing, the task's file keeps every byte.
+    void theCardCommandsGoThroughTheHandedEdits_data()
+    {
+        QTest::addColumn<QString>("task");
+        QTest::addColumn<QString>("command"); // "tick", or a menu entry's title
+        QTest::addColumn<QStringList>("calls");
+        QTest::newRow("tick a subtask")
+            << "trip"
+            << "tick" << QStringList{"changeSubtasks trip [x] a,[x] b,[ ] c"};
+        QTest::newRow("tick a task")
+            << "plants"
+            << "tick" << QStringList{"pendingCompleteAfterAction plants 1 0"};
+        QTest::newRow("complete a task with open subtasks")
+            << "trip"
+            << "Complete Task" << QStringList{"pendingCompleteAfterAction trip 1 0"};
+        QTest::newRow("move to tomorrow at its own time")
+            << "plants"
+            << "Move to Tomorrow"
+            << QStringList{"changeDueDate plants 2026-12-18T08:00:00 1 1", "runActionForce 0"};
+    }
+
+    void theCardCommandsGoThroughTheHandedEdits()
+    {
+        QFETCH(QString, task);
+        QFETCH(QString, command);
+        QFETCH(QStringList, calls);
+        const QString path =
+            file(task == QLatin1String("trip") ? "home/trip.ics" : "home/plants.ics");
+        const QByteArray before = readFile(path);
+        setShared(SettingsKey::todayAutoAdd, qlonglong(1));
+        day().setTasksArray({task});
+        day().setCurrentViewState(TodayStage::Day);
+        RecordingTaskEdits edits;
+        TodayPage &page = openPage(&edits);
+        if (command == QLatin1String("tick")) {
+            page.checkCard(1);
+        } else {
+            std::unique_ptr<QMenu> menu(page.moreMenu(1));
+            QVERIFY(menu);
+            QAction *chosen = nullptr;
+            for (QAction *action : menu->actions())
+                chosen = action->text() == command ? action : chosen;
+            QVERIFY2(chosen, qPrintable(command));
+            chosen->trigger();
+        }
+        advance(4.0);
+        QCOMPARE(edits.calls, calls);
+        m_session->refresh();
+        QCOMPARE(readFile(path), before);
+    }
+
+    // Finishing the set-up moves the overdue task chosen for today through the handed edits,
+    // at its old time of day, and through nothing else: its file keeps every byte.
+    void theSetUpMovesTheOverdueTaskThroughTheHandedEdits()
+    {
+        setShared(SettingsKey::todayStartNotes, qlonglong(1));
+        setShared(SettingsKey::templates, QVariantList());
+        const QByteArray before = readFile(file("home/plumber.ics"));
+        RecordingTaskEdits edits;
+        TodayPage &page = openPage(&edits);
+        page.mainButton()->click();
+        QCOMPARE(page.currentViewState(), TodayStage::Overdue);
+        page.rightButton()->click(); // Move to Today
+        QCOMPARE(page.currentViewState(), TodayStage::Today);
+        page.rightButton()->click(); // Add
+        QCOMPARE(page.currentViewState(), TodayStage::Suggestions);
+        page.rightButton()->click(); // Next
+        // Nothing is moved before the set-up is finished.
+        QVERIFY(edits.calls.isEmpty());
+        advance(1.1);
+        QCOMPARE(page.currentViewState(), TodayStage::Day);
+        QCOMPARE(edits.calls, QStringList{"changeDueDate plumber 2026-12-17T09:30:00 1 1"});
+        advance(4.0);
+        m_session->refresh();
+        QCOMPARE(readFile(file("home/plumber.ics")), before);
+    }
+
+    // A task added through the page's Add button joins the day's plan at the next fetch; one
+    // added elsewhere does not. Either way the edits forget the added tasks. The slides have no
+    // date, and the day's tasks are not added by themselves: only the Add road brings them in.
+    void aTaskAddedThroughThePageJoinsThePlan_data()
+    {
+        QTest::addColumn<bool>("throughThePage");
+        QTest::addColumn<QStringList>("plan");
+        QTest::newRow("through the page") << true << QStringList{"plants", "slides"};
+        QTest::newRow("elsewhere") << false << QStringList{"plants"};
+    }
+
+    void aTaskAddedThroughThePageJoinsThePlan()
+    {
+        QFETCH(bool, throughThePage);
+        QFETCH(QStringList, plan);
+        setShared(SettingsKey::todayAutoAdd, qlonglong(1));
+        day().setTasksArray({QStringLiteral("plants")});
+        day().setCurrentViewState(TodayStage::Day);
+        RecordingTaskEdits edits;
+        TodayPage &page = openPage(&edits);
+        QCOMPARE(page.currentViewState(), TodayStage::Day);
+        edits.added = QStringList{QStringLiteral("slides")};
+        PaneState::shared().setAddedThroughTodayPage(throughThePage);
+        emit JVDB::shared().tasksPublished();
+        advance(1.1); // the refresh a second after the fetch
+        QVERIFY(edits.added.isEmpty());
+        QCOMPARE(day().tasksArray(), plan);
+        QVERIFY(!PaneState::shared().addedThroughTodayPage());
+        QVERIFY(edits.calls.isEmpty());
+    }
+
     // A card's link goes to the link opener: web pages open at once, another scheme only
     // after the user saw it.
     void cardLinksGoToTheOpener()
@@ -666,7 +780,7 @@ private slots:
     void windowPins()
     {
         PageWindow window(QStringLiteral("Today"), SettingsKey::isPinnedTodayPage,
-                          new TodayPage(JVData::shared()));
+                          new TodayPage(JVData::shared(), m_edits));
         QCOMPARE(window.minimumWidth(), 400);
         QCOMPARE(window.maximumWidth(), 400);
         QVERIFY(!window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));

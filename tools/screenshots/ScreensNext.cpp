@@ -5,6 +5,7 @@
 
 #include "ScreenFixture.h"
 #include "ScreenSet.h"
+#include "app/AppTaskEdits.h"
 #include "itemstore/FocusPeriodFiles.h"
 #include "itemstore/JVDB.h"
 #include "itemstore/JVData.h"
@@ -80,7 +81,7 @@ struct NextWindow
     jv::NextPage *page;
     jv::PageWindow window;
     NextWindow()
-        : page(new jv::NextPage(jv::JVData::shared()))
+        : page(new jv::NextPage(jv::JVData::shared(), jv::appTaskEdits()))
         , window(QStringLiteral("Next Page"), jv::SettingsKey::isPinnedNextPage, page)
     {
         window.resize(jv::PageWindow::kWidth, 760);

@@ -7,6 +7,7 @@
 
 #include "ScreenFixture.h"
 #include "ScreenSet.h"
+#include "app/AppTaskEdits.h"
 #include "itemstore/JVDB.h"
 #include "itemstore/JVData.h"
 #include "model/JVUser.h"
@@ -85,7 +86,7 @@ struct TodayWindow
     jv::TodayPage *page;
     jv::PageWindow window;
     TodayWindow()
-        : page(new jv::TodayPage(jv::JVData::shared()))
+        : page(new jv::TodayPage(jv::JVData::shared(), jv::appTaskEdits()))
         , window(QStringLiteral("Today"), jv::SettingsKey::isPinnedTodayPage, page)
     {
         page->setFadeMilliseconds(0);
