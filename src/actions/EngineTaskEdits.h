@@ -54,6 +54,7 @@ public:
     void removeAllUndoActions() override;
     void clearTempIdentifiersStorage() override;
     void setNonActionItemChanged(bool changed) override;
+    bool hasQueuedEdits() const override;
     QList<JVItem> overlayActionItems(QList<JVItem> items) const override;
     QList<JVItem> itemsWithPendingEdits(const QList<JVItem> &items, const List &list) override;
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "itemstore/ItemStoreTestSupport.h"
+#include "support/EngineEdits.h"
 #include "window/WiredSession.h"
 
 #include "actions/JVAction.h"
@@ -116,7 +117,7 @@ private:
         auto *layout = new QVBoxLayout(m_window.get());
         layout->setContentsMargins(0, 0, 0, 0);
         m_strip = new DateStrip(data, m_window.get());
-        m_page = new TaskListPage(JVData::shared(), m_window.get());
+        m_page = new TaskListPage(JVData::shared(), jv::test::engineEdits(), m_window.get());
         m_page->setFollowsStore(false);
         layout->addWidget(m_strip);
         layout->addWidget(m_page);

@@ -5,6 +5,7 @@
 
 #include "ScreenFixture.h"
 #include "ScreenSet.h"
+#include "app/AppTaskEdits.h"
 #include "app/CalendarStripHost.h"
 #include "app/MainWindowPaneWidgets.h"
 #include "itemstore/JVDB.h"
@@ -100,7 +101,7 @@ bool shoot(screenshots::Shooter &shooter, jv::ViewKind view, int theme, const QS
     state.selectedDate = data.today();
     jv::screens::applyViewState(data, state);
     data.setCurrentDate(data.today());
-    jv::TaskListPaneWidget page(jv::JVData::shared());
+    jv::TaskListPaneWidget page(jv::JVData::shared(), jv::appTaskEdits());
     jv::CalendarStripHost::attach(&page, jv::JVData::shared());
     page.resize(620, 620);
     page.refreshItems();
