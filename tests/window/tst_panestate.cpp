@@ -47,6 +47,18 @@ bool noSheet(QWidget &window, const char *name = nullptr)
         2000);
 }
 
+// Drops a task's own data when the task is deleted, as the program's settings sync does.
+class ItemDataDropping : public RecordingWindowServices
+{
+public:
+    void removeItemData(const QString &externalIdentifier) override
+    {
+        QVariantMap all = JVUser::shared().object(SettingsKey::jorvaneData).toMap();
+        all.remove(externalIdentifier);
+        JVUser::shared().setValue(SettingsKey::jorvaneData, all);
+    }
+};
+
 int exdateCount(const QByteArray &ics)
 {
     return int(itemLines(ics, QStringLiteral("EXDATE")).size());
@@ -198,6 +210,7 @@ private slots:
     void undoneDeletionBringsBackTheTasksOwnData()
     {
         WindowSession s(QStringLiteral("deletion"), thursdayMorning());
+        MainWindowServices::install(std::make_shared<ItemDataDropping>());
         const JVItem letter = WindowSession::task(QStringLiteral("Post the letter"));
         QVERIFY(!letter.identifier.isEmpty());
         const QString key = letter.externalIdentifier;
