@@ -16,6 +16,7 @@
 #include "BenchRun.h"
 #include "VdirGenerator.h"
 
+#include "actions/EngineTaskEdits.h"
 #include "integration/CompositionRoot.h"
 #include "itemstore/StoreBridge.h"
 #include "itemstore/JVDB.h"
@@ -117,7 +118,9 @@ int main(int argc, char *argv[])
         JVDB::shared().setListsArray(lists);
     }
 
-    TaskListPage page(JVData::shared());
+    // The page's edits are the edit engine's, as the program hands them.
+    EngineTaskEdits edits;
+    TaskListPage page(JVData::shared(), edits);
     page.setFollowsStore(false);
     page.resize(480, 900);
     page.show();

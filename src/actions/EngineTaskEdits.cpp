@@ -195,6 +195,11 @@ void EngineTaskEdits::setNonActionItemChanged(bool changed)
     engine().setNonActionItemChanged(changed);
 }
 
+bool EngineTaskEdits::hasQueuedEdits() const
+{
+    return !engine().actionItems().isEmpty();
+}
+
 QList<JVItem> EngineTaskEdits::overlayActionItems(QList<JVItem> items) const
 {
     return engine().overlayActionItems(std::move(items));

@@ -55,6 +55,7 @@ public:
     QStringList tempIdentifiersStorage() const override;
     void clearTempIdentifiersStorage() override;
     void setNonActionItemChanged(bool changed) override;
+    bool hasQueuedEdits() const override;
     QList<JVItem> overlayActionItems(QList<JVItem> items) const override;
     QList<JVItem> itemsWithPendingEdits(const QList<JVItem> &items, const List &list) override;
 

@@ -80,6 +80,9 @@ public:
     virtual QStringList tempIdentifiersStorage() const = 0;
     virtual void clearTempIdentifiersStorage() = 0;
     virtual void setNonActionItemChanged(bool changed) = 0;
+    // Whether any edit is queued and not written yet. An implementation without a queue (a
+    // test's recording one) has none.
+    virtual bool hasQueuedEdits() const { return false; }
     // The items with every queued edit laid over them.
     virtual QList<JVItem> overlayActionItems(QList<JVItem> items) const = 0;
     virtual QList<JVItem> itemsWithPendingEdits(const QList<JVItem> &items, const List &list) = 0;

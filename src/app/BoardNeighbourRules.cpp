@@ -13,20 +13,20 @@ namespace jv {
 bool BoardNeighbourRules::dropItemByPriority(const List &list, JVItem &item, const JVItem *before,
                                              const JVItem *after, const QString &columnTitle)
 {
-    return TaskDropRules::dropItemByPriority(&list, item, before, after, columnTitle);
+    return TaskDropRules::dropItemByPriority(appTaskEdits(), &list, item, before, after, columnTitle);
 }
 
 bool BoardNeighbourRules::dropItemByList(const List &list, JVItem &item, const JVItem *before,
                                          const JVItem *after, const QString &columnTitle)
 {
-    return TaskDropRules::dropItemByList(&list, item, before, after, columnTitle).stop;
+    return TaskDropRules::dropItemByList(appTaskEdits(), &list, item, before, after, columnTitle).stop;
 }
 
 bool BoardNeighbourRules::dropItemByDate(const List &list, JVItem &item, const JVItem *before,
                                          const JVItem *after, bool descending)
 {
     return TaskDropRules::dropItemByDate(
-        &list, item, {.above = before, .below = after, .descending = descending});
+        appTaskEdits(), &list, item, {.above = before, .below = after, .descending = descending});
 }
 
 bool BoardNeighbourRules::dropItemByTag(const List &list, JVItem &item, const JVItem *before,

@@ -2,6 +2,7 @@
 
 #include "EditCommands.h"
 
+#include "AppTaskEdits.h"
 #include "MainWindowPaneWidgets.h"
 #include "PasteIntoList.h"
 #include "itemstore/JVData.h"
@@ -208,7 +209,7 @@ void run(Command command, QWidget *focus, const QList<JVItem> &selection, QMainW
                 break;
             }
         }
-        TaskClipboard::pasteIntoCurrentList(JVData::shared(), window);
+        TaskClipboard::pasteIntoCurrentList(JVData::shared(), appTaskEdits(), window);
         return;
     case Command::Delete:
         PaneState::shared().deleteItemsWithConfirmation(selection, window, false,

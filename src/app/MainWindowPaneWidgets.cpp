@@ -64,8 +64,8 @@ TaskListTheme taskListThemeFromAppearance()
     return theme;
 }
 
-SidebarPaneWidget::SidebarPaneWidget(JVData &viewState, QWidget *parent)
-    : SidebarWidget(viewState, parent)
+SidebarPaneWidget::SidebarPaneWidget(JVData &viewState, TaskEdits &edits, QWidget *parent)
+    : SidebarWidget(viewState, edits, parent)
 {
     const auto splitView = [this]() -> SplitView * {
         auto *window = qobject_cast<MainWindow *>(this->window());
@@ -171,8 +171,8 @@ void SidebarPaneWidget::openListEditor(ListType kind, const QString &identifier)
     }
 }
 
-TaskListPaneWidget::TaskListPaneWidget(JVData &viewState, QWidget *parent)
-    : TaskListPage(viewState, parent)
+TaskListPaneWidget::TaskListPaneWidget(JVData &viewState, TaskEdits &edits, QWidget *parent)
+    : TaskListPage(viewState, edits, parent)
 {
     setFollowsStore(false);
     setTheme(taskListThemeFromAppearance());

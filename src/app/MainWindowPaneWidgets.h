@@ -28,7 +28,7 @@ class SidebarPaneWidget : public SidebarWidget, public SidebarPane
     Q_OBJECT
 
 public:
-    explicit SidebarPaneWidget(JVData &viewState, QWidget *parent = nullptr);
+    SidebarPaneWidget(JVData &viewState, TaskEdits &edits, QWidget *parent = nullptr);
 
     QStringList listTitles() const;
 
@@ -60,7 +60,7 @@ class TaskListPaneWidget : public TaskListPage, public TaskListPane
     Q_OBJECT
 
 public:
-    explicit TaskListPaneWidget(JVData &viewState, QWidget *parent = nullptr);
+    TaskListPaneWidget(JVData &viewState, TaskEdits &edits, QWidget *parent = nullptr);
 
     // --- TaskListPane
     void refreshItems() override { TaskListPage::refreshItems(); }

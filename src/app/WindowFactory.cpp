@@ -29,13 +29,14 @@ namespace jv {
 
 MainWindowPanes WindowFactory::mainWindowPanes()
 {
-    // Each pane is handed the view state it shows and changes.
+    // Each pane is handed the view state it shows and changes, and the edits it makes.
     JVData *viewState = &JVData::shared();
+    TaskEdits *edits = &appTaskEdits();
     MainWindowPanes panes;
-    panes.sidebar = [viewState] { return new SidebarPaneWidget(*viewState); };
-    panes.taskList = [viewState] {
-        auto *page = new TaskListPaneWidget(*viewState);
-        CalendarStripHost::attach(page, *viewState, appTaskEdits());
+    panes.sidebar = [viewState, edits] { return new SidebarPaneWidget(*viewState, *edits); };
+    panes.taskList = [viewState, edits] {
+        auto *page = new TaskListPaneWidget(*viewState, *edits);
+        CalendarStripHost::attach(page, *viewState, *edits);
         return page;
     };
     panes.board = [viewState] { return new BoardPaneWidget(*viewState, appTaskEdits()); };
@@ -47,7 +48,7 @@ QWidget *WindowFactory::make(const QString &identifier)
 {
     if (identifier == kMainWindow) {
         WindowBarAppServices::installOnce();
-        auto *window = new MainWindow(JVData::shared(), mainWindowPanes());
+        auto *window = new MainWindow(JVData::shared(), appTaskEdits(), mainWindowPanes());
         // Attachment previews ("OpenQuickLookNotification") open over the main window.
         PreviewDialog::observeQuickLookRequests(window);
         // Items found elsewhere are brought into view by the window.

@@ -3,6 +3,7 @@
 #include "MainWindow.h"
 
 #include "FetchIndicator.h"
+#include "PaneOperations.h"
 #include "PaneState.h"
 #include "MainWindowDropTarget.h"
 #include "MainWindowServices.h"
@@ -14,7 +15,7 @@
 #include "ViewModes.h"
 #include "WindowBar.h"
 #include "WindowNotifications.h"
-#include "actions/JVAction.h"
+#include "actions/TaskEdits.h"
 #include "itemstore/AppLifecycleServices.h"
 #include "itemstore/CalendarColorCache.h"
 #include "itemstore/JVDB.h"
@@ -113,10 +114,12 @@ void setIcon(QAction *action, const char *designName, const char *themeName)
 
 } // namespace
 
-MainWindow::MainWindow(JVData &viewState, MainWindowPanes panes, QWidget *parent)
+MainWindow::MainWindow(JVData &viewState, TaskEdits &edits, MainWindowPanes panes,
+                       QWidget *parent)
     : QMainWindow(parent)
     , m_viewState(viewState)
-    , m_split(new SplitView(m_viewState, std::move(panes), this))
+    , m_edits(edits)
+    , m_split(new SplitView(m_viewState, m_edits, std::move(panes), this))
     , m_stateDebounce(new QTimer(this))
 {
     setObjectName(QStringLiteral("mainWindow"));
@@ -145,7 +148,7 @@ MainWindow::MainWindow(JVData &viewState, MainWindowPanes panes, QWidget *parent
         perform(this, PerformNames::openUpdate, 1.0,
                 [] { MainWindowServices::shared().openUpdateWindow(); });
     }
-    JVAction::shared().removeAllUndoActions();
+    m_edits.removeAllUndoActions();
 }
 
 MainWindow::~MainWindow() = default;
@@ -286,15 +289,15 @@ void MainWindow::buildMenus()
     QAction *undo = edit->addAction(tr("Undo"));
     undo->setObjectName(QStringLiteral("undoAction"));
     undo->setShortcuts(ShortcutTable::keys(ShortcutTable::Command::Undo));
-    connect(undo, &QAction::triggered, this, [] { JVAction::shared().undoManager().undo(); });
+    connect(undo, &QAction::triggered, this, [this] { m_edits.undoManager().undo(); });
     QAction *redo = edit->addAction(tr("Redo"));
     redo->setObjectName(QStringLiteral("redoAction"));
     // Every key the desktop's scheme binds to Redo (Ctrl+Shift+Z, and Ctrl+Y where the scheme
     // has it first), not the first alone.
     redo->setShortcuts(ShortcutTable::keys(ShortcutTable::Command::Redo));
-    connect(redo, &QAction::triggered, this, [] { JVAction::shared().undoManager().redo(); });
-    const auto validateUndo = [undo, redo] {
-        const UndoManager &manager = JVAction::shared().undoManager();
+    connect(redo, &QAction::triggered, this, [this] { m_edits.undoManager().redo(); });
+    const auto validateUndo = [this, undo, redo] {
+        const UndoManager &manager = m_edits.undoManager();
         undo->setEnabled(manager.canUndo());
         redo->setEnabled(manager.canRedo());
         undo->setText(manager.undoActionName().isEmpty()
@@ -308,7 +311,7 @@ void MainWindow::buildMenus()
     // The shortcuts of a disabled action do nothing: the states follow the undo manager, so
     // Ctrl+Z and Ctrl+Shift+Z work whenever there is something to undo or redo, whether or
     // not the menu was opened since.
-    connect(&JVAction::shared().undoManager(), &UndoManager::changed, this, validateUndo);
+    connect(&m_edits.undoManager(), &UndoManager::changed, this, validateUndo);
     validateUndo();
 
     QMenu *task = menuBar()->addMenu(tr("&Task"));
@@ -513,17 +516,16 @@ void MainWindow::checkAutomation()
 
 void MainWindow::applicationBecameInactive()
 {
-    JVAction &engine = JVAction::shared();
-    if (!engine.actionItems().isEmpty()) {
+    if (m_edits.hasQueuedEdits()) {
         JVDB &store = JVDB::shared();
         const QList<JVItem> shown = store.tasksArray().toList();
-        const QList<JVItem> overlaid = engine.overlayActionItems(shown);
+        const QList<JVItem> overlaid = m_edits.overlayActionItems(shown);
         for (qsizetype index = 0; index < overlaid.size() && index < shown.size(); ++index) {
             if (!(overlaid.at(index) == shown.at(index)))
                 store.upsertItem(overlaid.at(index));
         }
     }
-    engine.runActionForce(true);
+    m_edits.runActionForce(true);
     m_split->saveRestorationState();
     MainWindowServices::shared().scheduleTodayNotifications();
     perform(this, PerformNames::saveFileAndDoNextJobs, 0.01, [this] { saveFileAndDoNextJobs(); });
@@ -910,8 +912,9 @@ void MainWindow::refreshToolbarButtons()
 
 void MainWindow::deleteSelectedItems(bool skipConfirmation)
 {
-    PaneState::shared().deleteItemsWithConfirmation(m_viewState.viewState().currentSelectedItems(),
-                                                this, skipConfirmation, &m_viewState.viewState());
+    PaneOperations(m_edits).deleteItemsWithConfirmation(
+        m_viewState.viewState().currentSelectedItems(), this, skipConfirmation,
+        &m_viewState.viewState());
 }
 
 // --- closing

@@ -18,6 +18,7 @@ class FetchIndicator;
 class JVData;
 class ModeControl;
 class SplitView;
+class TaskEdits;
 class WindowBar;
 
 // The main window: toolbar, menus, the split view with its panes, the view state it shows, and
@@ -30,8 +31,10 @@ class MainWindow : public QMainWindow
 
 public:
     // `viewState`: the view state the window shows and changes, handed in by whoever makes the
-    // window and handed on to its panes.
-    MainWindow(JVData &viewState, MainWindowPanes panes, QWidget *parent = nullptr);
+    // window and handed on to its panes; `edits`: what its commands do to tasks (undo and redo,
+    // deleting, the queued edits committed when the window is left).
+    MainWindow(JVData &viewState, TaskEdits &edits, MainWindowPanes panes,
+               QWidget *parent = nullptr);
     ~MainWindow() override;
 
     SplitView *splitView() const { return m_split; }
@@ -101,6 +104,7 @@ private:
                         void (MainWindow::*slot)());
 
     JVData &m_viewState;
+    TaskEdits &m_edits;
     SplitView *m_split = nullptr;
     ModeControl *m_modeControl = nullptr;
     FetchIndicator *m_indicator = nullptr;

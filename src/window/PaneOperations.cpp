@@ -149,8 +149,9 @@ void PaneOperations::deleteNow(const QList<JVItem> &items, bool thisEventOnly,
 {
     for (const JVItem &item : items) {
         if (item.isTask) {
-            MainWindowServices::shared().removeItemData(item.externalIdentifier);
+            // The task's own data goes after the deletion, whose undo step keeps a copy of it.
             m_edits.deleteTask(item);
+            MainWindowServices::shared().removeItemData(item.externalIdentifier);
             continue;
         }
         m_edits.deleteEvent(item, thisEventOnly);

@@ -4,7 +4,7 @@
 
 #include "window/TaskTemplateRunner.h"
 
-#include "actions/JVAction.h"
+#include "actions/TaskEdits.h"
 #include "itemstore/JVDB.h"
 #include "itemstore/JVData.h"
 #include "itemstore/PerformScheduler.h"
@@ -138,9 +138,10 @@ std::optional<calstore::Calendar> newTaskCalendarForList(const List &list)
 
 } // namespace
 
-SidebarWidget::SidebarWidget(JVData &viewState, QWidget *parent)
+SidebarWidget::SidebarWidget(JVData &viewState, TaskEdits &edits, QWidget *parent)
     : QWidget(parent)
     , m_viewState(viewState)
+    , m_edits(edits)
     , m_model(new SidebarModel(this))
     , m_delegate(new SidebarDelegate(this))
     , m_view(new SidebarView(this))
@@ -548,7 +549,7 @@ void SidebarWidget::selectionChanged()
     // The view is announced below in any case, and its announcement rebuilds the page shown.
     const ViewState::ListAndViewScope once(data.viewState());
     data.viewState().showCurrentList(chosen);
-    JVAction::shared().removeAllUndoActions();
+    m_edits.removeAllUndoActions();
     applyCompletedRule(chosen);
 
     const SidebarTargeting::ViewChoice choice = SidebarTargeting::viewChoice(
@@ -597,7 +598,7 @@ void SidebarWidget::restoreToTarget(int row, int view)
         if (!viewData().currentList()) {
             const List chosen = lists.at(row);
             viewData().viewState().showCurrentList(chosen);
-            JVAction::shared().removeAllUndoActions();
+            m_edits.removeAllUndoActions();
         }
         scrollToRow(row);
     } else {
@@ -1144,19 +1145,19 @@ bool SidebarWidget::dropTasks(const QMimeData &data, int row)
                 list.identifier ? store.calendarForListIdentifier(*list.identifier) : std::nullopt;
             if (!calendar)
                 continue;
-            JVAction::shared().changeList(*task, *calendar);
+            m_edits.changeList(*task, *calendar);
         } else {
             const SidebarDropRules::DropValues values = SidebarDropRules::listDropValues(list);
             if (values.isEmpty())
                 continue;
             if (values.priority)
-                JVAction::shared().changePriority(*task, *values.priority);
+                m_edits.changePriority(*task, *values.priority);
             if (!values.tagText.isEmpty()) {
                 if (JVUser::shared().boolValue(SettingsKey::v3TagOnNotes))
-                    JVAction::shared().changeNotes(*task, task->realNotes + QLatin1Char(' ') +
+                    m_edits.changeNotes(*task, task->realNotes + QLatin1Char(' ') +
                                                               values.tagText);
                 else
-                    JVAction::shared().changeTitle(*task,
+                    m_edits.changeTitle(*task,
                                                    task->title + QLatin1Char(' ') + values.tagText);
             }
         }
@@ -1213,7 +1214,7 @@ void SidebarWidget::moveSubtasksToList(int row, const QStringList &titles,
             }
         }
         if (task) {
-            JVAction::shared().changeSubtasks(
+            m_edits.changeSubtasks(
                 *task, SidebarDropRules::remainingSubtasks(task->subtasks, titles));
             viewData().viewState().announceSelectedItems();
         }
@@ -1246,16 +1247,16 @@ void SidebarWidget::addTasksFromSubtasks(int row, const QStringList &titles)
                                     fromReferenceSeconds(0).toMSecsSinceEpoch()) /
                              1000.0;
         item->creationDateInt = qint64(item->creationDate);
-        JVAction::shared().assignDefaultList(item);
+        m_edits.assignDefaultList(item);
         if (values.priority)
-            JVAction::shared().changePriority(*item, *values.priority);
+            m_edits.changePriority(*item, *values.priority);
         if (!values.tagText.isEmpty()) {
             if (JVUser::shared().boolValue(SettingsKey::v3TagOnNotes))
-                JVAction::shared().changeNotes(*item, values.tagText);
+                m_edits.changeNotes(*item, values.tagText);
             else
                 item->title = item->title + QLatin1Char(' ') + values.tagText;
         }
-        JVAction::shared().addNewTask(*item, item->title);
+        m_edits.addNewTask(*item, item->title);
         store.resetListCacheAndNotify();
     }
 }

@@ -19,6 +19,7 @@ class QToolButton;
 namespace jv {
 
 class JVData;
+class TaskEdits;
 
 class SidebarDelegate;
 class SidebarModel;
@@ -35,8 +36,9 @@ class SidebarWidget : public QWidget
     Q_OBJECT
 
 public:
-    // The view state it shows and changes is handed in by whoever makes it.
-    explicit SidebarWidget(JVData &viewState, QWidget *parent = nullptr);
+    // The view state it shows and changes, and the edits of the tasks dropped on a list, are
+    // handed in by whoever makes it.
+    SidebarWidget(JVData &viewState, TaskEdits &edits, QWidget *parent = nullptr);
     ~SidebarWidget() override;
 
     // The commands whose windows belong to parts of the program that may not be there: the
@@ -120,9 +122,12 @@ signals:
 protected:
     // The view state handed in.
     JVData &viewData() const { return m_viewState; }
+    // The edits handed in.
+    TaskEdits &edits() const { return m_edits; }
 
 private:
     JVData &m_viewState;
+    TaskEdits &m_edits;
     void buildBottomBar();
     void applyBottomBarIcons();
     void observe();

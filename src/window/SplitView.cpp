@@ -4,7 +4,7 @@
 
 #include "BoardPane.h"
 #include "DetailPane.h"
-#include "PaneState.h"
+#include "PaneOperations.h"
 #include "MiddlePane.h"
 #include "ScreenFit.h"
 #include "SidebarPane.h"
@@ -46,9 +46,11 @@ int currentView(const JVData &data)
 
 } // namespace
 
-SplitView::SplitView(JVData &viewState, MainWindowPanes panes, QWidget *parent)
+SplitView::SplitView(JVData &viewState, TaskEdits &edits, MainWindowPanes panes,
+                     QWidget *parent)
     : QSplitter(Qt::Horizontal, parent)
     , m_viewState(viewState)
+    , m_edits(edits)
     , m_panes(std::move(panes))
     , m_adjustTables(new Debouncer(
           0.3, [] { NotificationCenter::defaultCenter().post(WindowNotifications::DateSelected); },
@@ -380,10 +382,11 @@ void SplitView::completeSelectedTasks()
 {
     if (boardShown()) {
         if (BoardPane *pane = board())
-            PaneState::shared().toggleCompletionOfSelectedRows(pane->firstColumnSelection());
+            PaneOperations(m_edits).toggleCompletionOfSelectedRows(pane->firstColumnSelection());
         return;
     }
-    PaneState::shared().toggleCompletionOfSelectedRows(m_viewState.viewState().currentSelectedItems());
+    PaneOperations(m_edits).toggleCompletionOfSelectedRows(
+        m_viewState.viewState().currentSelectedItems());
 }
 
 void SplitView::editSelectedTaskTitle()

@@ -19,6 +19,7 @@ class Debouncer;
 class JVData;
 class MiddlePane;
 class SidebarPane;
+class TaskEdits;
 
 // The content of the main window: the lists sidebar (150 to 400 pixels, collapsible), the
 // middle pane (at least 300) and, while "inWindowTaskDetail" is on and the detail was needed,
@@ -33,8 +34,10 @@ public:
     // One column of the board.
     static constexpr int kBoardColumnStep = 370;
 
-    // `viewState`: the window's view state, which the split view reads.
-    SplitView(JVData &viewState, MainWindowPanes panes, QWidget *parent = nullptr);
+    // `viewState`: the window's view state, which the split view reads; `edits`: what its
+    // commands do to the selected tasks.
+    SplitView(JVData &viewState, TaskEdits &edits, MainWindowPanes panes,
+              QWidget *parent = nullptr);
     ~SplitView() override;
 
     QWidget *sidebarWidget() const { return widget(0); }
@@ -101,6 +104,7 @@ private:
     void paintDividers();
 
     JVData &m_viewState;
+    TaskEdits &m_edits;
     MainWindowPanes m_panes;
     MiddlePane *m_middle;
     QPointer<QWidget> m_detailWindow;

@@ -7,7 +7,7 @@
 #include "TaskPasteRunner.h"
 #include "TaskListPage.h"
 
-#include "actions/JVAction.h"
+#include "actions/TaskEdits.h"
 #include "itemstore/JVDB.h"
 #include "itemstore/JVData.h"
 #include "model/JVFormatter.h"
@@ -96,7 +96,7 @@ QString text()
     return data && data->hasText() ? data->text() : QString();
 }
 
-void pasteIntoCurrentList(JVData &data, QWidget *window)
+void pasteIntoCurrentList(JVData &data, TaskEdits &edits, QWidget *window)
 {
     const QStringList identifiers = ownTaskIdentifiers();
     if (!identifiers.isEmpty()) {
@@ -108,10 +108,10 @@ void pasteIntoCurrentList(JVData &data, QWidget *window)
             if (found == tasks.cend())
                 continue;
             JVItem copy = *found;
-            JVAction::shared().addCopiedTask(copy, {.view = viewCode(data.currentView()),
-                                                    .day = data.currentDate(),
-                                                    .viewDate = data.currentDate(),
-                                                    .list = data.currentList()});
+            edits.addCopiedTask(copy, {.view = viewCode(data.currentView()),
+                                       .day = data.currentDate(),
+                                       .viewDate = data.currentDate(),
+                                       .list = data.currentList()});
         }
         return;
     }
@@ -176,7 +176,7 @@ void TaskListPage::copy()
 
 void TaskListPage::paste()
 {
-    TaskClipboard::pasteIntoCurrentList(viewData(), window());
+    TaskClipboard::pasteIntoCurrentList(viewData(), m_edits, window());
 }
 
 } // namespace jv

@@ -12,6 +12,7 @@ class QWidget;
 namespace jv {
 
 class JVData;
+class TaskEdits;
 class JVItem;
 
 // The clipboard forms of tasks: references to this program's own tasks (the private task type,
@@ -37,7 +38,7 @@ QString text();
 // our own copied tasks become copies of those tasks; any other text one task per line
 // (`TaskPasteRunner`). More than 20 tasks ask first, in a window-modal question on `window`
 // ("pastePrompt", Cancel the default).
-void pasteIntoCurrentList(JVData &data, QWidget *window);
+void pasteIntoCurrentList(JVData &data, TaskEdits &edits, QWidget *window);
 
 } // namespace TaskClipboard
 } // namespace jv

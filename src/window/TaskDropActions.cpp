@@ -15,7 +15,7 @@
 #include "TaskManualOrder.h"
 
 #include "TaskClipboard.h"
-#include "actions/JVAction.h"
+#include "actions/TaskEdits.h"
 #include "itemstore/JVDB.h"
 #include "itemstore/JVData.h"
 #include "itemstore/PerformScheduler.h"
@@ -317,8 +317,8 @@ void TaskListPage::copyTasksIntoTask(const JVItem &target, const QList<JVItem> &
     QList<Subtask> subtasks = changed.subtasks;
     for (const JVItem &task : tasks)
         subtasks.append(Subtask(task.title, false));
-    JVAction::shared().changeSubtasks(changed, subtasks);
-    JVAction::shared().runActionForce(false);
+    m_edits.changeSubtasks(changed, subtasks);
+    m_edits.runActionForce(false);
     refreshSoon(0.01);
 }
 
@@ -326,18 +326,16 @@ void TaskListPage::moveTasksIntoTask(const JVItem &target, const QList<JVItem> &
 {
     JVItem changed = storedTask(target.identifier).value_or(target);
     QList<Subtask> subtasks = changed.subtasks;
-    JVAction &engine = JVAction::shared();
     for (const JVItem &task : tasks) {
         if (task.identifier == changed.identifier)
             continue;
         subtasks.append(Subtask(task.title, false));
-        engine.prepareUndoDelete(task);
+        // The task's own data goes after the deletion, whose undo step keeps a copy of it.
+        m_edits.deleteTask(task);
         MainWindowServices::shared().removeItemData(task.externalIdentifier);
-        engine.deleteItem(task);
-        JVDB::shared().removeItem(task);
     }
-    engine.changeSubtasks(changed, subtasks);
-    engine.runActionForce(false);
+    m_edits.changeSubtasks(changed, subtasks);
+    m_edits.runActionForce(false);
     refreshSoon(0.01);
 }
 
@@ -347,8 +345,8 @@ void TaskListPage::addSubtasksToTask(const JVItem &target, const QStringList &ti
     QList<Subtask> subtasks = changed.subtasks;
     for (const QString &title : titles)
         subtasks.append(Subtask(title, false));
-    JVAction::shared().changeSubtasks(changed, subtasks);
-    JVAction::shared().runActionForce(false);
+    m_edits.changeSubtasks(changed, subtasks);
+    m_edits.runActionForce(false);
     refreshSoon(0.01);
 }
 
@@ -358,9 +356,9 @@ void TaskListPage::removeDraggedSubtasks(const QString &sourceIdentifier,
     std::optional<JVItem> source = storedTask(sourceIdentifier);
     if (!source)
         return;
-    JVAction::shared().changeSubtasks(
+    m_edits.changeSubtasks(
         *source, SidebarDropRules::remainingSubtasks(source->subtasks, titles));
-    JVAction::shared().runActionForce(false);
+    m_edits.runActionForce(false);
     viewData().viewState().announceSelectedItems();
 }
 
@@ -424,7 +422,7 @@ void TaskListPage::addSubtasksAsTasks(int row, const QStringList &titles)
         item->externalIdentifier = item->identifier;
         item->creationDate = toReferenceSeconds(Clock::currentDateTime());
         item->creationDateInt = qint64(item->creationDate);
-        JVAction::shared().assignDefaultList(item);
+        m_edits.assignDefaultList(item);
 
         QList<JVItem> &section = state.sections[key];
         const int index = std::min<int>(place.rowInSection - 1, int(section.size()));
@@ -434,13 +432,13 @@ void TaskListPage::addSubtasksAsTasks(int row, const QStringList &titles)
             const JVItem *above = index > 0 ? &section.at(index - 1) : nullptr;
             const JVItem *below = index + 1 < section.size() ? &section.at(index + 1) : nullptr;
             const auto result = TaskDropRules::applySortKeys(
-                *list, placed,
+                m_edits, *list, placed,
                 {.above = above,
                  .below = below,
                  .sectionKey = key,
                  .sectionDate = state.dateOf(key),
-                 .manualSort = [&section, index, &list] {
-                     TaskManualOrder::saveManualSort(section, index, *list);
+                 .manualSort = [this, &section, index, &list] {
+                     TaskManualOrder::saveManualSort(m_edits, section, index, *list);
                  }});
             if (result.listChanged)
                 m_calendarChangedDuringMove = *result.listChanged;
@@ -448,7 +446,7 @@ void TaskListPage::addSubtasksAsTasks(int row, const QStringList &titles)
         *item = placed;
         item->title = title;
         placed.title = title;
-        JVAction::shared().addNewTask(*item, title);
+        m_edits.addNewTask(*item, title);
         made = true;
     }
     if (made)

@@ -2,7 +2,7 @@
 
 #include "TaskDropRules.h"
 
-#include "actions/JVAction.h"
+#include "actions/TaskEdits.h"
 #include "itemstore/JVDB.h"
 #include "itemstore/NewTaskDefaults.h"
 #include "itemstore/SyncWriterServices.h"
@@ -116,15 +116,16 @@ TaskDropRules::priorityOutcome(const QString &primaryKey, const JVItem &item, co
     return outcome;
 }
 
-bool TaskDropRules::dropItemByPriority(const List *list, JVItem &item, const JVItem *above,
-                                       const JVItem *below, const QString &sectionKey)
+bool TaskDropRules::dropItemByPriority(TaskEdits &edits, const List *list, JVItem &item,
+                                       const JVItem *above, const JVItem *below,
+                                       const QString &sectionKey)
 {
     const PriorityOutcome outcome =
         priorityOutcome(primaryKeyOf(list), item, above, below, sectionKey);
     if (outcome.stop)
         settle(item);
     if (outcome.priority)
-        JVAction::shared().changePriority(item, *outcome.priority);
+        edits.changePriority(item, *outcome.priority);
     return outcome.stop;
 }
 
@@ -305,7 +306,8 @@ TaskDropRules::DateOutcome TaskDropRules::placeOutcome(const QString &primaryKey
     return outcome;
 }
 
-bool TaskDropRules::dropItemByDate(const List *list, JVItem &item, const DateDrop &drop)
+bool TaskDropRules::dropItemByDate(TaskEdits &edits, const List *list, JVItem &item,
+                                   const DateDrop &drop)
 {
     const DateOutcome outcome = dateOutcome(primaryKeyOf(list), item, drop, currentDateSettings());
     if (outcome.stop)
@@ -314,11 +316,11 @@ bool TaskDropRules::dropItemByDate(const List *list, JVItem &item, const DateDro
     case DateOutcome::Change::Keep:
         break;
     case DateOutcome::Change::Clear:
-        JVAction::shared().changeDueDate(item, std::nullopt, true, true);
+        edits.changeDueDate(item, std::nullopt, true, true);
         break;
     case DateOutcome::Change::Set:
         if (outcome.seconds != item.dueDateInt)
-            JVAction::shared().moveDueDate(item, fromReferenceSeconds(outcome.seconds));
+            edits.moveDueDate(item, fromReferenceSeconds(outcome.seconds));
         break;
     }
     return outcome.stop;
@@ -344,8 +346,9 @@ QStringList TaskDropRules::listTitleOrder(const List &list)
     return titles;
 }
 
-TaskDropRules::ListResult TaskDropRules::dropItemByList(const List *list, JVItem &item,
-                                                        const JVItem *above, const JVItem *below,
+TaskDropRules::ListResult TaskDropRules::dropItemByList(TaskEdits &edits, const List *list,
+                                                        JVItem &item, const JVItem *above,
+                                                        const JVItem *below,
                                                         const QString &sectionKey)
 {
     JVDB &store = JVDB::shared();
@@ -360,7 +363,7 @@ TaskDropRules::ListResult TaskDropRules::dropItemByList(const List *list, JVItem
         if (!calendar)
             return result;
         settle(item);
-        JVAction::shared().changeList(item, *calendar);
+        edits.changeList(item, *calendar);
         return {true, true};
     }
     if (secondary && listOff)
@@ -390,7 +393,7 @@ TaskDropRules::ListResult TaskDropRules::dropItemByList(const List *list, JVItem
         store.calendarForListIdentifier(reference.calendarJVIdentifier);
     if (!calendar)
         return result;
-    JVAction::shared().changeList(item, *calendar);
+    edits.changeList(item, *calendar);
     result.listChanged = true;
     return result;
 }
@@ -458,8 +461,8 @@ bool TaskDropRules::dropItemByTag(const List *list, JVItem &item, const JVItem *
 
 // --- the walk and settling
 
-TaskDropRules::WalkResult TaskDropRules::applySortKeys(const List &list, JVItem &item,
-                                                       const SortKeyDrop &drop)
+TaskDropRules::WalkResult TaskDropRules::applySortKeys(TaskEdits &edits, const List &list,
+                                                       JVItem &item, const SortKeyDrop &drop)
 {
     const JVItem *const above = drop.above;
     const JVItem *const below = drop.below;
@@ -470,13 +473,13 @@ TaskDropRules::WalkResult TaskDropRules::applySortKeys(const List &list, JVItem 
     for (const QString &key : sortKeysForList(&list)) {
         bool stop = false;
         if (key == QLatin1String("priority")) {
-            stop = dropItemByPriority(&list, item, above, below, sectionKey);
+            stop = dropItemByPriority(edits, &list, item, above, below, sectionKey);
         } else if (key == QLatin1String("listOrder")) {
-            const ListResult listResult = dropItemByList(&list, item, above, below, sectionKey);
+            const ListResult listResult = dropItemByList(edits, &list, item, above, below, sectionKey);
             result.listChanged = listResult.listChanged;
             stop = listResult.stop;
         } else if (isDateKey(key)) {
-            stop = dropItemByDate(&list, item,
+            stop = dropItemByDate(edits, &list, item,
                                   {.above = above,
                                    .below = below,
                                    .descending = key == QLatin1String("dateB"),

@@ -15,6 +15,8 @@
 
 namespace jv {
 
+class TaskEdits;
+
 // What a task takes from the place it was moved to by hand (a move up or down, a drop between
 // rows, a board drop): the fields that make the list's sort keys put it there. One rule per sort
 // key that cuts or orders a list (priority, reminder list, due date, tag); each looks at the
@@ -72,17 +74,20 @@ public:
                                    const DateDrop &drop, const DateSettings &settings);
     static DateSettings currentDateSettings();
 
-    // --- the rules, applied through the edit transactions
-    static bool dropItemByPriority(const List *list, JVItem &item, const JVItem *above,
-                                   const JVItem *below, const QString &sectionKey);
+    // --- the rules, applied through the pane's edits
+    static bool dropItemByPriority(TaskEdits &edits, const List *list, JVItem &item,
+                                   const JVItem *above, const JVItem *below,
+                                   const QString &sectionKey);
     struct ListResult
     {
         bool listChanged = false;
         bool stop = false;
     };
-    static ListResult dropItemByList(const List *list, JVItem &item, const JVItem *above,
-                                     const JVItem *below, const QString &sectionKey);
-    static bool dropItemByDate(const List *list, JVItem &item, const DateDrop &drop);
+    static ListResult dropItemByList(TaskEdits &edits, const List *list, JVItem &item,
+                                     const JVItem *above, const JVItem *below,
+                                     const QString &sectionKey);
+    static bool dropItemByDate(TaskEdits &edits, const List *list, JVItem &item,
+                               const DateDrop &drop);
     static bool dropItemByTag(const List *list, JVItem &item, const JVItem *above,
                               const JVItem *below, const QString &sectionKey);
 
@@ -103,7 +108,8 @@ public:
         std::optional<QDateTime> sectionDate{};
         std::function<void()> manualSort{};
     };
-    static WalkResult applySortKeys(const List &list, JVItem &item, const SortKeyDrop &drop);
+    static WalkResult applySortKeys(TaskEdits &edits, const List &list, JVItem &item,
+                                    const SortKeyDrop &drop);
 
     // The manual order of the item is removed and the per-item data uploaded.
     static void settle(const JVItem &item);

@@ -4,7 +4,7 @@
 
 #include "TaskListPage.h"
 
-#include "PaneState.h"
+#include "PaneOperations.h"
 #include "TaskKeyMap.h"
 #include "TaskListModel.h"
 
@@ -24,25 +24,20 @@ namespace jv {
 void TaskListPage::toggleCompletionByKey()
 {
     const QList<JVItem> selection = viewData().viewState().currentSelectedItems();
-    // As in the completion toggle: one task flips, several are completed while any is open.
-    const bool completing =
-        std::any_of(selection.cbegin(), selection.cend(),
-                    [](const JVItem &item) { return item.isTask && !item.isCompleted; });
+    const PaneOperations::Completion completion = PaneOperations::completionOf(selection);
     QStringList identifiers;
     int last = -1;
-    for (const JVItem &item : selection) {
-        if (!item.isTask || (completing && item.isCompleted))
-            continue;
+    for (const JVItem &item : completion.items) {
         identifiers << item.identifier;
         const int row = m_model->rowOfIdentifier(item.identifier);
         if (row < 0)
             continue;
         last = std::max(last, row);
-        m_animation->start(item.identifier, completing);
+        m_animation->start(item.identifier, completion.completing);
     }
     m_completedByKey.clear();
     m_rowAfterCompleted.clear();
-    if (completing && last >= 0) {
+    if (completion.completing && last >= 0) {
         for (int row = last + 1; row < m_model->rowCount(); ++row) {
             const JVItem *next = m_model->item(row);
             if (next && !next->isFutureRecurring && !identifiers.contains(next->identifier)) {
@@ -53,7 +48,7 @@ void TaskListPage::toggleCompletionByKey()
         }
     }
     // Every selected task, on screen or scrolled away.
-    PaneState::shared().toggleCompletionOfSelectedRows(selection);
+    PaneOperations(m_edits).toggleCompletionOfSelectedRows(selection);
 }
 
 bool TaskListPage::keyCommand(int key, Qt::KeyboardModifiers modifiers)
@@ -114,7 +109,7 @@ void TaskListPage::deleteSelection(bool skipConfirmation)
 {
     // A task moved to another list a moment ago keeps its row until the store's publication
     // comes; Delete in this list leaves it.
-    PaneState::shared().deleteItemsWithConfirmation(
+    PaneOperations(m_edits).deleteItemsWithConfirmation(
         LatestTask::stillInList(viewData().viewState().currentSelectedItems(),
                                 viewData().currentList()),
         window(), skipConfirmation, &viewData().viewState());
@@ -142,7 +137,7 @@ void TaskListPage::completeSubtask()
     completeFirstIncompleteSubtask(task);
     if (JVUser::shared().boolValue(SettingsKey::v3SubtasksCompleteTask) &&
         !hasIncompleteSubtasks(task)) {
-        PaneState::shared().toggleCompletionOfSelectedRows({task});
+        PaneOperations(m_edits).toggleCompletionOfSelectedRows({task});
         return;
     }
     if (JVUser::shared().boolValue(SettingsKey::sound1))

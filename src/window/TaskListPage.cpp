@@ -14,7 +14,7 @@
 #include "TaskSimpleCellDelegate.h"
 #include "TaskTemplateRunner.h"
 
-#include "actions/JVAction.h"
+#include "actions/TaskEdits.h"
 #include "compute/ListFilter.h"
 #include "itemstore/JVDB.h"
 #include "itemstore/JVData.h"
@@ -52,9 +52,10 @@ void post(QLatin1StringView name)
 
 } // namespace
 
-TaskListPage::TaskListPage(JVData &viewState, QWidget *parent)
+TaskListPage::TaskListPage(JVData &viewState, TaskEdits &edits, QWidget *parent)
     : QWidget(parent)
     , m_viewState(viewState)
+    , m_edits(edits)
     , m_theme(TaskListTheme::fromPalette(palette(), font()))
     , m_model(new TaskListModel(viewState, this))
     , m_animation(new TaskCheckAnimation(this))
@@ -239,7 +240,7 @@ void TaskListPage::refreshItems()
                                                         .moreDays = 0,
                                                         .previous = shown.lastCut()});
     const QList<JVItem> allItems = shown.allItemsOf(sections, tasks);
-    m_itemsArray = JVAction::shared().itemsWithPendingEdits(allItems, *list);
+    m_itemsArray = m_edits.itemsWithPendingEdits(allItems, *list);
     m_tasksCount = sections.tasksCount;
     m_completedCount = sections.completedCount;
     m_eventsCount = sections.eventsCount;
@@ -457,7 +458,7 @@ void TaskListPage::followPublishedItems(const QList<JVItem> &selected)
         }
         published.append(found ? *found : item);
     }
-    published = JVAction::shared().overlayActionItems(published);
+    published = m_edits.overlayActionItems(published);
     if (published == selected)
         return;
     viewData().viewState().setCurrentSelectedItems(published);
@@ -563,7 +564,7 @@ bool TaskListPage::changeCompletion(int row, Request request)
     m_animation->start(task.identifier, completed);
     if (request == Request::Tap && completed && JVUser::shared().boolValue(SettingsKey::sound1))
         NotificationServices::shared().soundEffect(3);
-    JVAction::shared().checkTask(std::make_shared<JVItem>(task), completed);
+    m_edits.checkTask(std::make_shared<JVItem>(task), completed);
     return true;
 }
 

@@ -33,6 +33,7 @@ class JVData;
 
 class JVItem;
 class SectionHeaderDelegate;
+class TaskEdits;
 class TaskCheckAnimation;
 
 class TaskMenuServices;
@@ -55,8 +56,9 @@ class TaskListPage : public QWidget
     Q_OBJECT
 
 public:
-    // The view state it shows and changes is handed in by whoever makes it.
-    explicit TaskListPage(JVData &viewState, QWidget *parent = nullptr);
+    // The view state it shows and changes, and the edits its gestures make, are handed in by
+    // whoever makes it.
+    TaskListPage(JVData &viewState, TaskEdits &edits, QWidget *parent = nullptr);
     ~TaskListPage() override;
 
     // Refreshes after every fetch (the item store's `tasksPublished`) and after the view
@@ -189,9 +191,12 @@ signals:
 protected:
     // The view state handed in.
     JVData &viewData() const { return m_viewState; }
+    // The edits handed in.
+    TaskEdits &edits() const { return m_edits; }
 
 private:
     JVData &m_viewState;
+    TaskEdits &m_edits;
     enum class Request { Tap, Toggle, Complete, Uncomplete };
     bool changeCompletion(int row, Request request);
     void applyPending();

@@ -4,7 +4,7 @@
 
 #include "TaskDropRules.h"
 
-#include "actions/JVAction.h"
+#include "actions/TaskEdits.h"
 #include "itemstore/SyncWriterServices.h"
 #include "model/ItemStoreServices.h"
 #include "model/JVUser.h"
@@ -82,7 +82,8 @@ QList<TaskManualOrder::Assignment> TaskManualOrder::assignments(const QList<JVIt
     return result;
 }
 
-void TaskManualOrder::saveManualSort(const QList<JVItem> &sectionItems, int moved, const List &list)
+void TaskManualOrder::saveManualSort(TaskEdits &edits, const QList<JVItem> &sectionItems,
+                                     int moved, const List &list)
 {
     const QList<Assignment> values = assignments(
         sectionItems, moved,
@@ -93,7 +94,7 @@ void TaskManualOrder::saveManualSort(const QList<JVItem> &sectionItems, int move
          .currentSort = [](const JVItem &item) { return PerItemData::sort(item); }});
     if (values.isEmpty())
         return;
-    JVAction::shared().setNonActionItemChanged(true);
+    edits.setNonActionItemChanged(true);
     for (const Assignment &assignment : values)
         PerItemData::saveSort(sectionItems.at(assignment.index), assignment.sort);
     SyncWriterServices::shared().uploadTasks();

@@ -12,6 +12,8 @@
 
 namespace jv {
 
+class TaskEdits;
+
 // The manual order ("Sort" in the per-item data) of tasks that tie on every other sort key of
 // their list. After a task was moved by hand, the tasks of its section that tie with it get
 // consecutive values in the order they now stand, from the smallest value the group had (0 when
@@ -46,7 +48,8 @@ public:
 
     // Computes and stores the values for the moved item of the section, flags the edit
     // transactions to sort again and uploads the per-item data; nothing for a group of one.
-    static void saveManualSort(const QList<JVItem> &sectionItems, int moved, const List &list);
+    static void saveManualSort(TaskEdits &edits, const QList<JVItem> &sectionItems, int moved,
+                               const List &list);
 };
 
 } // namespace jv

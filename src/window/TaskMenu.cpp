@@ -8,14 +8,14 @@
 #include "TaskListPage.h"
 
 #include "HiddenEventHiding.h"
-#include "PaneState.h"
+#include "PaneOperations.h"
 #include "ShareServices.h"
 #include "TaskMenuServices.h"
 #include "TodayPageAdding.h"
 
 #include "Mnemonics.h"
 #include "TaskClipboard.h"
-#include "actions/JVAction.h"
+#include "actions/TaskEdits.h"
 #include "itemstore/JVDB.h"
 #include "itemstore/JVData.h"
 #include "itemstore/NotificationServices.h"
@@ -151,6 +151,7 @@ struct MenuEntries
     TaskListPage *page = nullptr;
     QMenu *menu = nullptr;
     JVData *viewState = nullptr; // the page's view state
+    TaskEdits *edits = nullptr;  // the page's edits
 
     QAction *add(const QString &title, const char *name, std::function<void()> work) const
     {
@@ -222,11 +223,11 @@ void MenuEntries::addEventEntries(const QList<JVItem> &events) const
             if (self)
                 refreshShortly(self);
         }));
-    add(tr("Duplicate as Task"), "duplicateEventsAsTasks", deferred([self, events] {
+    add(tr("Duplicate as Task"), "duplicateEventsAsTasks", deferred([self, events, edits = edits] {
             for (const JVItem &event : events) {
-                const ItemPtr copy = JVAction::shared().duplicateTask(event, true);
+                const ItemPtr copy = edits->duplicateTask(event, true);
                 if (copy)
-                    JVAction::shared().addNewTask(*copy, copy->title);
+                    edits->addNewTask(*copy, copy->title);
             }
             if (self)
                 refreshShortly(self);
@@ -239,12 +240,12 @@ void MenuEntries::addCompletionEntry(const QList<JVItem> &tasks) const
     const JVItem first = tasks.first();
     const bool completing = !first.isCompleted;
     add(completing ? tr("Complete") : tr("Incomplete"), "menuCompletionChange",
-        [tasks, completing] {
+        [tasks, completing, edits = edits] {
             NotificationCenter::defaultCenter().post(NotificationNames::BeforeAction);
             for (const JVItem &task : tasks) {
                 if (task.isCompleted == completing || task.isFutureRecurring)
                     continue;
-                JVAction::shared().checkTask(std::make_shared<JVItem>(task), completing);
+                edits->checkTask(std::make_shared<JVItem>(task), completing);
             }
             if (completing && JVUser::shared().boolValue(SettingsKey::sound1))
                 NotificationServices::shared().soundEffect(3);
@@ -257,9 +258,9 @@ void MenuEntries::addOneTaskStateEntries(const JVItem &first) const
 {
     const QPointer<TaskListPage> self(page);
     if (!first.isCompleted && first.hasRecurrenceRules) {
-        add(tr("Skip"), "skipRecurringTask", deferred([self, first] {
+        add(tr("Skip"), "skipRecurringTask", deferred([self, first, edits = edits] {
                 JVItem task = first;
-                JVAction::shared().skipRecurrenceTaskAction(task);
+                edits->skipRecurrenceTaskAction(task);
                 if (self)
                     refreshShortly(self);
             }));
@@ -295,14 +296,14 @@ void MenuEntries::addListsEntries(const QList<JVItem> &tasks, const QString &fir
                                            Mnemonics::escaped(calendar.title));
         action->setData(calendar.calendarIdentifier);
         const QString identifier = calendar.calendarIdentifier;
-        QObject::connect(action, &QAction::triggered, page, [self, tasks, identifier] {
+        QObject::connect(action, &QAction::triggered, page, [self, tasks, identifier, edits = edits] {
             // The list is looked up again by its identifier: a list gone since the menu was
             // built changes nothing.
             for (const calstore::Calendar &list : orderedReminderLists()) {
                 if (list.calendarIdentifier != identifier)
                     continue;
                 for (JVItem task : tasks)
-                    JVAction::shared().changeList(task, list);
+                    edits->changeList(task, list);
                 break;
             }
             MainQueue::async([self] {
@@ -413,9 +414,9 @@ void MenuEntries::addDeleteEntry(const QList<JVItem> &tasks) const
 {
     const QPointer<TaskListPage> self(page);
     menu->addSeparator();
-    add(tr("Delete"), "deleteTask", [self, tasks, data = QPointer<JVData>(viewState)] {
-        PaneState::shared().deleteItemsWithConfirmation(tasks, self ? self->window() : nullptr, false,
-                                                    data ? &data->viewState() : nullptr);
+    add(tr("Delete"), "deleteTask", [self, tasks, data = QPointer<JVData>(viewState), edits = edits] {
+        PaneOperations(*edits).deleteItemsWithConfirmation(
+            tasks, self ? self->window() : nullptr, false, data ? &data->viewState() : nullptr);
     });
 }
 
@@ -525,7 +526,8 @@ void TaskListPage::buildContextMenu(QMenu *menu, int row, bool fromKeyboard)
     const QList<JVItem> events = m_menuTargetEvents;
     if (tasks.isEmpty() && events.isEmpty())
         return;
-    const MenuEntries entries{.page = this, .menu = menu, .viewState = &viewData()};
+    const MenuEntries entries{
+        .page = this, .menu = menu, .viewState = &viewData(), .edits = &m_edits};
 
     if (tasks.isEmpty()) {
         entries.addEventEntries(events);

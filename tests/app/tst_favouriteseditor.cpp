@@ -4,6 +4,7 @@
 // change, the Favourites menu is built again, and Alt+1 opens its first favourite.
 
 #include "itemstore/ItemStoreTestSupport.h"
+#include "app/AppTaskEdits.h"
 #include "window/MainWindowTestSupport.h"
 
 #include "app/AppMenus.h"
@@ -96,7 +97,7 @@ private slots:
                 QVariantMap{{"title", "Goals"}, {"type", 2}, {"favID", "F1"}, {"identifier", ""}}});
         Defaults::standard().setBool(WindowBar::kShownKey, true);
         RecordingPanes panes;
-        MainWindow window(JVData::shared(), panes.panes());
+        MainWindow window(JVData::shared(), appTaskEdits(), panes.panes());
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         WindowBar *bar = window.windowBar();

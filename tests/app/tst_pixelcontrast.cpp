@@ -7,6 +7,7 @@
 // and a selected row; the preferences both opened in a theme and switched to it while open.
 
 #include "itemstore/ItemStoreTestSupport.h"
+#include "app/AppTaskEdits.h"
 #include "window/TaskListTestSupport.h"
 #include "window/WiredSession.h"
 
@@ -139,7 +140,7 @@ private slots:
         Appearance::sharedInstance().setTheme(theme);
         JVData &data = JVData::shared();
         showList(listOfType(ListType::All), ViewKind::List);
-        TaskListPage page(data);
+        TaskListPage page(data, appTaskEdits());
         page.setTheme(taskListThemeFromAppearance());
         page.resize(700, 900);
         page.show();
@@ -185,7 +186,7 @@ private slots:
         launch(listColour);
         Appearance::sharedInstance().setTheme(theme);
         QWidget window;
-        auto *sidebar = new SidebarWidget(JVData::shared(), &window);
+        auto *sidebar = new SidebarWidget(JVData::shared(), appTaskEdits(), &window);
         window.resize(260, 700);
         sidebar->resize(260, 700);
         window.show();

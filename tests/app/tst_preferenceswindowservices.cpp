@@ -5,6 +5,7 @@
 // the session bus, without waiting for a count.
 
 #include "itemstore/ItemStoreTestSupport.h"
+#include "app/AppTaskEdits.h"
 #include "tst_launcherbadge_support.h"
 
 #include "app/AppMenus.h"
@@ -131,7 +132,7 @@ private slots:
     {
         QMainWindow main;
         QMenu *edit = main.menuBar()->addMenu(QStringLiteral("&Edit"));
-        auto *sidebar = new SidebarPaneWidget(JVData::shared());
+        auto *sidebar = new SidebarPaneWidget(JVData::shared(), appTaskEdits());
         main.setCentralWidget(sidebar);
         AppMenus::install(&main);
         QAction *item = edit->actions().isEmpty() ? nullptr : edit->actions().last();

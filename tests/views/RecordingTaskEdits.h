@@ -151,6 +151,7 @@ public:
     UndoManager &undoManager() override { return m_undo; }
     void removeAllUndoActions() override {}
     void clearTempIdentifiersStorage() override {}
+    QStringList tempIdentifiersStorage() const override { return {}; }
     void setNonActionItemChanged(bool changed) override
     {
         calls.append({QStringLiteral("setNonActionItemChanged"), {}, changed});

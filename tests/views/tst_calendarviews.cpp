@@ -2,6 +2,7 @@
 
 #include "RecordingTaskEdits.h"
 #include "itemstore/ItemStoreTestSupport.h"
+#include "support/EngineEdits.h"
 #include "window/WiredSession.h"
 
 #include "actions/EngineTaskEdits.h"
@@ -122,7 +123,7 @@ private:
         auto *layout = new QVBoxLayout(m_window.get());
         layout->setContentsMargins(0, 0, 0, 0);
         m_strip = new DateStrip(data, edits ? *edits : m_engineEdits, m_window.get());
-        m_page = new TaskListPage(JVData::shared(), m_window.get());
+        m_page = new TaskListPage(JVData::shared(), m_engineEdits, m_window.get());
         m_page->setFollowsStore(false);
         layout->addWidget(m_strip);
         layout->addWidget(m_page);

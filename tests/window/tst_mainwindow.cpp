@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "MainWindowTestSupport.h"
+#include "support/EngineEdits.h"
 
 #include "itemstore/ContainerFiles.h"
 #include "platform/UndoManager.h"
@@ -78,7 +79,7 @@ private slots:
     {
         WindowSession s(QStringLiteral("deletion"), thursdayMorning());
         RecordingPanes panes;
-        MainWindow window(JVData::shared(), panes.panes());
+        MainWindow window(JVData::shared(), jv::test::engineEdits(), panes.panes());
         window.show();
         auto *undo = window.findChild<QAction *>(QStringLiteral("undoAction"));
         auto *redo = window.findChild<QAction *>(QStringLiteral("redoAction"));
@@ -144,7 +145,7 @@ private slots:
         WindowSession s(QStringLiteral("deletion"), thursdayMorning());
         standard().setInteger(QStringLiteral("currentView"), stored);
         RecordingPanes panes;
-        MainWindow window(JVData::shared(), panes.panes());
+        MainWindow window(JVData::shared(), jv::test::engineEdits(), panes.panes());
         window.show();
         QCOMPARE(window.middlePaneTabIndex(), tab);
         QCOMPARE(window.splitView()->middlePane()->currentWidget(),
@@ -189,7 +190,7 @@ private slots:
         if (previous.isValid())
             standard().setValue(QStringLiteral("previousView"), previous);
         RecordingPanes panes;
-        MainWindow window(JVData::shared(), panes.panes());
+        MainWindow window(JVData::shared(), jv::test::engineEdits(), panes.panes());
         window.show();
 
         window.toggleMidViewAction()->trigger();
@@ -216,7 +217,7 @@ private slots:
         WindowSession s(QStringLiteral("deletion"), thursdayMorning());
         standard().setInteger(QStringLiteral("currentView"), 11);
         RecordingPanes panes;
-        MainWindow window(JVData::shared(), panes.panes());
+        MainWindow window(JVData::shared(), jv::test::engineEdits(), panes.panes());
         standard().removeObjectForKey(QStringLiteral("currentView"));
         int activityRefreshes = 0;
         NotificationCenter::defaultCenter().addObserver(
@@ -239,7 +240,7 @@ private slots:
     {
         WindowSession s(QStringLiteral("deletion"), thursdayMorning());
         RecordingPanes panes;
-        MainWindow window(JVData::shared(), panes.panes());
+        MainWindow window(JVData::shared(), jv::test::engineEdits(), panes.panes());
         window.show();
         s.advance(0.0);
         JVItem letter = WindowSession::task(QStringLiteral("Post the letter"));
@@ -287,7 +288,7 @@ private slots:
         QFETCH(int, deactivations);
         WindowSession s(QStringLiteral("deletion"), thursdayMorning());
         RecordingPanes panes;
-        MainWindow window(JVData::shared(), panes.panes());
+        MainWindow window(JVData::shared(), jv::test::engineEdits(), panes.panes());
         window.applicationStateSettled(Qt::ApplicationInactive);
         s.services->calls.clear();
         for (const int state : states)
@@ -302,7 +303,7 @@ private slots:
     {
         WindowSession s(QStringLiteral("deletion"), thursdayMorning());
         RecordingPanes panes;
-        MainWindow window(JVData::shared(), panes.panes());
+        MainWindow window(JVData::shared(), jv::test::engineEdits(), panes.panes());
         window.applicationBecameActive();
         s.advance(0.3);
         window.applicationBecameActive();
@@ -323,7 +324,7 @@ private slots:
     {
         WindowSession s(QStringLiteral("deletion"), thursdayMorning());
         RecordingPanes panes;
-        MainWindow window(JVData::shared(), panes.panes());
+        MainWindow window(JVData::shared(), jv::test::engineEdits(), panes.panes());
         window.show();
         QVERIFY(!window.fetchIndicator()->isAnimating());
         emit JVDB::shared().syncIndicatorChanged(true);
@@ -342,7 +343,7 @@ private slots:
         const QString key = settingsKeyName(SettingsKey::inWindowTaskDetail);
         standard().setBool(key, true);
         RecordingPanes panes;
-        MainWindow window(JVData::shared(), panes.panes());
+        MainWindow window(JVData::shared(), jv::test::engineEdits(), panes.panes());
         window.show();
         SplitView *split = window.splitView();
         QCOMPARE(split->count(), 2);
@@ -378,7 +379,7 @@ private slots:
         QRect frame;
         {
             RecordingPanes panes;
-            MainWindow window(JVData::shared(), panes.panes());
+            MainWindow window(JVData::shared(), jv::test::engineEdits(), panes.panes());
             window.setGeometry(120, 80, 1180, 720);
             window.show();
             window.splitView()->addDetailPane();
@@ -393,7 +394,7 @@ private slots:
         QVERIFY(sizes.at(0) >= 150 && sizes.at(2) >= 200);
 
         RecordingPanes panes;
-        MainWindow window(JVData::shared(), panes.panes());
+        MainWindow window(JVData::shared(), jv::test::engineEdits(), panes.panes());
         window.show();
         QCoreApplication::processEvents();
         QCOMPARE(window.splitView()->count(), 3);
@@ -403,7 +404,7 @@ private slots:
         // Without "inWindowTaskDetail" the saved third pane is not restored.
         window.close();
         standard().setBool(settingsKeyName(SettingsKey::inWindowTaskDetail), false);
-        MainWindow apart(JVData::shared(), panes.panes());
+        MainWindow apart(JVData::shared(), jv::test::engineEdits(), panes.panes());
         QCOMPARE(apart.splitView()->count(), 2);
     }
 
@@ -414,7 +415,7 @@ private slots:
         WindowSession s(QStringLiteral("deletion"), thursdayMorning());
         standard().setInteger(QStringLiteral("currentView"), 10);
         RecordingPanes panes;
-        MainWindow window(JVData::shared(), panes.panes());
+        MainWindow window(JVData::shared(), jv::test::engineEdits(), panes.panes());
         panes.board->calls.clear();
         panes.taskList->calls.clear();
         NotificationCenter::defaultCenter().post(NotificationNames::FetchFinished);
@@ -449,7 +450,7 @@ private slots:
         WindowSession s(QStringLiteral("deletion"), thursdayMorning());
         standard().setInteger(QStringLiteral("currentView"), 2);
         RecordingPanes panes;
-        MainWindow window(JVData::shared(), panes.panes());
+        MainWindow window(JVData::shared(), jv::test::engineEdits(), panes.panes());
         JVData &data = JVData::shared();
         // A week shown some time ago, under the first settings.
         data.setCurrentDate(localTime(2026, 11, 4, 0, 0));
@@ -494,7 +495,7 @@ private slots:
         WindowSession s(QStringLiteral("deletion"), thursdayMorning());
         standard().setInteger(QStringLiteral("currentView"), view);
         RecordingPanes panes;
-        MainWindow window(JVData::shared(), panes.panes());
+        MainWindow window(JVData::shared(), jv::test::engineEdits(), panes.panes());
         JVData &data = JVData::shared();
         data.viewState().saveBoardTableOffsetY(QStringLiteral("list"),
                                                {{QStringLiteral("a"), 40.0}});
@@ -521,7 +522,7 @@ private slots:
         WindowSession s(QStringLiteral("deletion"), thursdayMorning());
         standard().setInteger(QStringLiteral("currentView"), 11);
         RecordingPanes panes;
-        MainWindow window(JVData::shared(), panes.panes());
+        MainWindow window(JVData::shared(), jv::test::engineEdits(), panes.panes());
         window.splitView()->openNextDate();
         QTRY_COMPARE(panes.board->bar->value(), 370);
         window.splitView()->openNextDate();
@@ -539,7 +540,7 @@ private slots:
         WindowSession s(QStringLiteral("deletion"), thursdayMorning());
         JVData own;
         RecordingPanes panes;
-        MainWindow window(own, panes.panes());
+        MainWindow window(own, jv::test::engineEdits(), panes.panes());
         QList<FocusOnType> moves;
         QObject::connect(&own.viewState(), &ViewState::focusOnChanged, &window,
                          [&moves](FocusOnType pane) { moves << pane; });
@@ -573,7 +574,7 @@ private slots:
         QFETCH(QString, restored);
         WindowSession s(QStringLiteral("deletion"), thursdayMorning());
         RecordingPanes panes;
-        MainWindow window(JVData::shared(), panes.panes());
+        MainWindow window(JVData::shared(), jv::test::engineEdits(), panes.panes());
         panes.sidebar->rows = {QStringLiteral("#Folder"), QStringLiteral("Home"), QString(),
                                QStringLiteral("Work"), QStringLiteral("Errands")};
         List list;

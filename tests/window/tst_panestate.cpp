@@ -2,7 +2,11 @@
 
 #include "MainWindowTestSupport.h"
 
+#include "support/EngineEdits.h"
+#include "model/JVUser.h"
+#include "model/SettingsKeys.h"
 #include "window/LinkifiedText.h"
+#include "window/PaneOperations.h"
 
 #include <QLabel>
 #include <QMessageBox>
@@ -42,6 +46,18 @@ bool noSheet(QWidget &window, const char *name = nullptr)
         },
         2000);
 }
+
+// Drops a task's own data when the task is deleted, as the program's settings sync does.
+class ItemDataDropping : public RecordingWindowServices
+{
+public:
+    void removeItemData(const QString &externalIdentifier) override
+    {
+        QVariantMap all = JVUser::shared().object(SettingsKey::jorvaneData).toMap();
+        all.remove(externalIdentifier);
+        JVUser::shared().setValue(SettingsKey::jorvaneData, all);
+    }
+};
 
 int exdateCount(const QByteArray &ics)
 {
@@ -187,6 +203,34 @@ private slots:
         QVERIFY(!WindowSession::task(QStringLiteral("Book the tickets")).identifier.isEmpty());
         QCOMPARE(exdateCount(s.file(QStringLiteral("personal/family/yoga.ics"))), 0);
         QVERIFY(s.sounds->sounds.isEmpty());
+    }
+
+    // A task's own data (its manual order, say) goes with the task, and undoing the deletion
+    // brings it back: the undo step keeps it before it is dropped.
+    void undoneDeletionBringsBackTheTasksOwnData()
+    {
+        WindowSession s(QStringLiteral("deletion"), thursdayMorning());
+        MainWindowServices::install(std::make_shared<ItemDataDropping>());
+        const JVItem letter = WindowSession::task(QStringLiteral("Post the letter"));
+        QVERIFY(!letter.identifier.isEmpty());
+        const QString key = letter.externalIdentifier;
+        const QVariantMap own{{QStringLiteral("sort"), 7}};
+        const auto ownData = [&key] {
+            return JVUser::shared().object(SettingsKey::jorvaneData).toMap().value(key);
+        };
+        QVariantMap all = JVUser::shared().object(SettingsKey::jorvaneData).toMap();
+        all.insert(key, own);
+        JVUser::shared().setValue(SettingsKey::jorvaneData, all);
+        QCOMPARE(ownData(), QVariant(own));
+
+        PaneOperations(jv::test::engineEdits()).deleteNow({letter}, false, nullptr);
+        QTRY_VERIFY(!ownData().isValid());
+        settle();
+        QVERIFY(WindowSession::task(QStringLiteral("Post the letter")).identifier.isEmpty());
+
+        JVAction::shared().undoManager().undo();
+        settle();
+        QTRY_COMPARE(ownData(), QVariant(own));
     }
 
     // One item toggles; of several, the open tasks are completed when there is one. Every

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "itemstore/ItemStoreTestSupport.h"
+#include "support/EngineEdits.h"
 
 #include "actions/JVAction.h"
 #include "compute/ListFilter.h"
@@ -179,7 +180,7 @@ private slots:
     {
         SidebarSession session;
         QWidget window;
-        auto *sidebar = new SidebarWidget(JVData::shared(), &window);
+        auto *sidebar = new SidebarWidget(JVData::shared(), jv::test::engineEdits(), &window);
         window.resize(260, 600);
         window.show();
         QCOMPARE(sidebar->model()->lists(), JVDB::shared().listsArray());
@@ -205,7 +206,7 @@ private slots:
             QVERIFY(vdir.write(QStringLiteral("home/work/displayname"), name.toUtf8()));
         });
         QWidget window;
-        auto *sidebar = new SidebarWidget(JVData::shared(), &window);
+        auto *sidebar = new SidebarWidget(JVData::shared(), jv::test::engineEdits(), &window);
         window.resize(width, 600);
         sidebar->resize(width, 600);
         window.show();
@@ -249,7 +250,7 @@ private slots:
             QVariantMap{{QStringLiteral("mac"),
                          QVariantMap{{QStringLiteral("row"), 3}, {QStringLiteral("view"), 2}}}});
         QWidget window;
-        auto *sidebar = new SidebarWidget(JVData::shared(), &window);
+        auto *sidebar = new SidebarWidget(JVData::shared(), jv::test::engineEdits(), &window);
         QCOMPARE(sidebar->selectedRow(), 3);
         QCOMPARE(JVData::shared().currentView(), ViewKind::Week);
         QCOMPARE(JVData::shared().currentList()->identifier,
@@ -270,7 +271,7 @@ private slots:
     {
         SidebarSession session;
         QWidget window;
-        auto *sidebar = new SidebarWidget(JVData::shared(), &window);
+        auto *sidebar = new SidebarWidget(JVData::shared(), jv::test::engineEdits(), &window);
         window.show();
         const int work = rowOfReminderList(*sidebar, QStringLiteral("Work"));
         const QString milk = taskIdentifier(QStringLiteral("Buy milk"));
@@ -297,7 +298,7 @@ private slots:
     {
         SidebarSession session;
         QWidget window;
-        auto *sidebar = new SidebarWidget(JVData::shared(), &window);
+        auto *sidebar = new SidebarWidget(JVData::shared(), jv::test::engineEdits(), &window);
         window.resize(260, 900);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -334,7 +335,7 @@ private slots:
                                "END:VTODO\r\nEND:VCALENDAR\r\n"));
         });
         QWidget window;
-        auto *sidebar = new SidebarWidget(JVData::shared(), &window);
+        auto *sidebar = new SidebarWidget(JVData::shared(), jv::test::engineEdits(), &window);
         window.resize(260, 600);
         window.show();
         int row = -1;
@@ -366,7 +367,7 @@ private slots:
     {
         SidebarSession session([](FixtureCopy &vdir) { vdir.remove(QStringLiteral("home/work")); });
         QWidget window;
-        auto *sidebar = new SidebarWidget(JVData::shared(), &window);
+        auto *sidebar = new SidebarWidget(JVData::shared(), jv::test::engineEdits(), &window);
         window.show();
         const QMap<QString, QByteArray> before = session.files();
         const int inbox = rowOfReminderList(*sidebar, QStringLiteral("Inbox"));
@@ -402,7 +403,7 @@ private slots:
         int alerts = 0;
         StoreFailureAlert::setPresenter([&alerts](const StoreFailureAlertContent &) { ++alerts; });
         QWidget window;
-        auto *sidebar = new SidebarWidget(JVData::shared(), &window);
+        auto *sidebar = new SidebarWidget(JVData::shared(), jv::test::engineEdits(), &window);
         window.show();
         const int work = rowOfReminderList(*sidebar, QStringLiteral("Work"));
         const QString workIdentifier = *sidebar->model()->lists().at(work).identifier;
@@ -452,7 +453,7 @@ private slots:
         SidebarSession session;
         Defaults::standard().setInteger(QStringLiteral("dndSubtaskToTasksListOption"), 2);
         QWidget window;
-        auto *sidebar = new SidebarWidget(JVData::shared(), &window);
+        auto *sidebar = new SidebarWidget(JVData::shared(), jv::test::engineEdits(), &window);
         const int work = rowOfReminderList(*sidebar, QStringLiteral("Work"));
         const QString parentIdentifier =
             parent.isEmpty() ? QStringLiteral("no-such-task") : taskIdentifier(parent);
@@ -490,7 +491,7 @@ private slots:
     {
         SidebarSession session;
         QWidget window;
-        auto *sidebar = new SidebarWidget(JVData::shared(), &window);
+        auto *sidebar = new SidebarWidget(JVData::shared(), jv::test::engineEdits(), &window);
         window.show();
         // The group of the reminder lists.
         const int group = *SidebarRows::enclosingGroup(
@@ -522,7 +523,7 @@ private slots:
     {
         SidebarSession session;
         QWidget window;
-        auto *sidebar = new SidebarWidget(JVData::shared(), &window);
+        auto *sidebar = new SidebarWidget(JVData::shared(), jv::test::engineEdits(), &window);
         window.resize(260, 600);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -582,7 +583,7 @@ private slots:
         SidebarSession session;
         JVUser::shared().setValue(SettingsKey::bottomBarLists, stored);
         QWidget window;
-        auto *sidebar = new SidebarWidget(JVData::shared(), &window);
+        auto *sidebar = new SidebarWidget(JVData::shared(), jv::test::engineEdits(), &window);
         for (const auto page : {SidebarWidget::Offer::Goals, SidebarWidget::Offer::Reports,
                                 SidebarWidget::Offer::TodayPage, SidebarWidget::Offer::NextPage})
             sidebar->setOffered(page, pagesOffered);
@@ -600,7 +601,7 @@ private slots:
         QList<List> lists = JVDB::shared().listsArray();
         lists << List::blank();
         QWidget window;
-        auto *sidebar = new SidebarWidget(JVData::shared(), &window);
+        auto *sidebar = new SidebarWidget(JVData::shared(), jv::test::engineEdits(), &window);
         int smart = -1;
         int group = -1;
         for (int row = 0; row < lists.size(); ++row) {
@@ -640,7 +641,7 @@ private slots:
     {
         SidebarSession session;
         QWidget window;
-        auto *sidebar = new SidebarWidget(JVData::shared(), &window);
+        auto *sidebar = new SidebarWidget(JVData::shared(), jv::test::engineEdits(), &window);
         const QList<List> before = sidebar->model()->lists();
         int smart = -1;
         for (int row = 0; row < before.size() && smart < 0; ++row) {
@@ -669,7 +670,7 @@ private slots:
     {
         SidebarSession session;
         QWidget window;
-        auto *sidebar = new SidebarWidget(JVData::shared(), &window);
+        auto *sidebar = new SidebarWidget(JVData::shared(), jv::test::engineEdits(), &window);
         JVItem dentist;
         for (const JVItem &item : JVDB::shared().eventsArray()) {
             if (item.title == QStringLiteral("Dentist"))
@@ -692,7 +693,7 @@ private slots:
     {
         SidebarSession session;
         QWidget window;
-        auto *sidebar = new SidebarWidget(JVData::shared(), &window);
+        auto *sidebar = new SidebarWidget(JVData::shared(), jv::test::engineEdits(), &window);
         window.show();
         QSignalSpy spy(sidebar, &SidebarWidget::focusMidPaneRequested);
         QTest::keyClick(sidebar->view(), Qt::Key_Tab);
@@ -705,7 +706,7 @@ private slots:
     {
         SidebarSession session;
         QWidget window;
-        auto *sidebar = new SidebarWidget(JVData::shared(), &window);
+        auto *sidebar = new SidebarWidget(JVData::shared(), jv::test::engineEdits(), &window);
         window.show();
         const int work = rowOfReminderList(*sidebar, QStringLiteral("Work"));
         const int inbox = rowOfReminderList(*sidebar, QStringLiteral("Inbox"));

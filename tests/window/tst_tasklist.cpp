@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "itemstore/ItemStoreTestSupport.h"
+#include "support/EngineEdits.h"
 #include "window/WiredSession.h"
 #include "window/TaskListTestSupport.h"
 
@@ -64,7 +65,7 @@ private:
     TaskListPage &openPage(ListType type = ListType::All, ViewKind view = ViewKind::List)
     {
         showList(listOfType(type), view);
-        m_page = std::make_unique<TaskListPage>(JVData::shared());
+        m_page = std::make_unique<TaskListPage>(JVData::shared(), jv::test::engineEdits());
         m_page->resize(480, 900);
         m_page->show();
         [[maybe_unused]] const bool exposed = QTest::qWaitForWindowExposed(m_page.get());

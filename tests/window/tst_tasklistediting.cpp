@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "itemstore/ItemStoreTestSupport.h"
+#include "support/EngineEdits.h"
 #include "window/TaskListTestSupport.h"
 #include "window/WiredSession.h"
 
@@ -85,7 +86,7 @@ private:
     TaskListPage &openPage(int height = 900, ViewKind view = ViewKind::List)
     {
         showList(listOfType(ListType::All), view);
-        m_page = std::make_unique<TaskListPage>(JVData::shared());
+        m_page = std::make_unique<TaskListPage>(JVData::shared(), jv::test::engineEdits());
         m_page->resize(480, height);
         m_page->show();
         [[maybe_unused]] const bool exposed = QTest::qWaitForWindowExposed(m_page.get());
@@ -443,7 +444,7 @@ private slots:
         own.viewState().setSelectedDate(QDate(2026, 12, 19).startOfDay());
         const QStringList before = icsFiles(inbox());
         QGuiApplication::clipboard()->setText(QStringLiteral("Milk"));
-        TaskClipboard::pasteIntoCurrentList(own, nullptr);
+        TaskClipboard::pasteIntoCurrentList(own, jv::test::engineEdits(), nullptr);
         advance(1.0);
         QStringList added = icsFiles(inbox());
         for (const QString &name : before)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "itemstore/ItemStoreTestSupport.h"
+#include "support/EngineEdits.h"
 #include "window/TaskListTestSupport.h"
 #include "window/WiredSession.h"
 
@@ -118,7 +119,7 @@ private slots:
         JVData &data = JVData::shared();
         data.viewState().setCurrentList(listOfType(ListType::All));
         data.viewState().setCurrentView(ViewKind::List);
-        TaskListPage page(JVData::shared());
+        TaskListPage page(JVData::shared(), jv::test::engineEdits());
         page.resize(wide, 700);
         page.show();
         QVERIFY(QTest::qWaitForWindowExposed(&page));
@@ -312,7 +313,7 @@ private slots:
         JVData &data = JVData::shared();
         data.viewState().setCurrentList(listOfType(ListType::All));
         data.viewState().setCurrentView(ViewKind::List);
-        TaskListPage page(JVData::shared());
+        TaskListPage page(JVData::shared(), jv::test::engineEdits());
         page.resize(500, 700);
         page.show();
         QVERIFY(QTest::qWaitForWindowExposed(&page));

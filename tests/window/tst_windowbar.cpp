@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "MainWindowTestSupport.h"
+#include "support/EngineEdits.h"
 
 #include "window/MainWindow.h"
 #include "window/WindowBar.h"
@@ -169,7 +170,7 @@ private slots:
         WindowSession s(QStringLiteral("deletion"), thursdayMorning());
         RecordingPanes panes;
         {
-            MainWindow window(JVData::shared(), panes.panes());
+            MainWindow window(JVData::shared(), jv::test::engineEdits(), panes.panes());
             window.show();
             auto *holder = window.findChild<QToolBar *>(QStringLiteral("windowBarHolder"));
             QVERIFY(holder);
@@ -179,7 +180,7 @@ private slots:
             QVERIFY(holder->isVisible());
             QVERIFY(Defaults::standard().boolForKey(WindowBar::kShownKey));
         }
-        MainWindow again(JVData::shared(), panes.panes());
+        MainWindow again(JVData::shared(), jv::test::engineEdits(), panes.panes());
         again.show();
         QVERIFY(again.findChild<QToolBar *>(QStringLiteral("windowBarHolder"))->isVisible());
         QVERIFY(again.windowBarAction()->isChecked());
@@ -204,7 +205,7 @@ private slots:
         Defaults::standard().setBool(WindowBar::kShownKey, true);
 
         RecordingPanes panes;
-        MainWindow window(JVData::shared(), panes.panes());
+        MainWindow window(JVData::shared(), jv::test::engineEdits(), panes.panes());
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         WindowBar *bar = window.windowBar();
@@ -252,7 +253,7 @@ private slots:
         JVUser::shared().setValue(SettingsKey::jvFavs,
                                   QVariantList{QVariantMap{{"title", "Inbox"}, {"favID", "F1"}}});
         RecordingPanes panes;
-        MainWindow window(JVData::shared(), panes.panes());
+        MainWindow window(JVData::shared(), jv::test::engineEdits(), panes.panes());
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         WindowBar *bar = window.windowBar();

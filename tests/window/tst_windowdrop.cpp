@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "MainWindowTestSupport.h"
+#include "support/EngineEdits.h"
 
 #include "window/DragOrigin.h"
 #include "window/MainWindow.h"
@@ -170,7 +171,7 @@ private slots:
     {
         WindowSession s(QStringLiteral("deletion"), thursdayMorning());
         RecordingPanes panes;
-        MainWindow window(JVData::shared(), panes.panes());
+        MainWindow window(JVData::shared(), jv::test::engineEdits(), panes.panes());
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
 
@@ -216,7 +217,7 @@ private slots:
         QFETCH(bool, ours);
         WindowSession s(QStringLiteral("deletion"), thursdayMorning());
         RecordingPanes panes;
-        MainWindow window(JVData::shared(), panes.panes());
+        MainWindow window(JVData::shared(), jv::test::engineEdits(), panes.panes());
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
 

@@ -101,7 +101,7 @@ bool shoot(screenshots::Shooter &shooter, jv::ViewKind view, int theme, const QS
     state.selectedDate = data.today();
     jv::screens::applyViewState(data, state);
     data.setCurrentDate(data.today());
-    jv::TaskListPaneWidget page(jv::JVData::shared());
+    jv::TaskListPaneWidget page(jv::JVData::shared(), jv::appTaskEdits());
     jv::CalendarStripHost::attach(&page, jv::JVData::shared(), jv::appTaskEdits());
     page.resize(620, 620);
     page.refreshItems();

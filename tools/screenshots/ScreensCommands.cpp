@@ -5,6 +5,7 @@
 
 #include "ScreenSet.h"
 #include "app/AppMenus.h"
+#include "app/AppTaskEdits.h"
 #include "app/AppWindowServices.h"
 #include "app/MainWindowPaneWidgets.h"
 #include "app/WindowFactory.h"
@@ -119,7 +120,8 @@ bool commandScreens(screenshots::Shooter &shooter)
     jv::MainWindowServices::install(std::make_shared<jv::AppWindowServices>());
     bool ok = true;
     {
-        jv::MainWindow window(jv::JVData::shared(), jv::WindowFactory::mainWindowPanes());
+        jv::MainWindow window(jv::JVData::shared(), jv::appTaskEdits(),
+                              jv::WindowFactory::mainWindowPanes());
         window.resize(1100, 680);
         window.applyWindowAppearance();
         window.show();

@@ -5,6 +5,7 @@
 
 #include "ScreenFixture.h"
 #include "ScreenSet.h"
+#include "app/AppTaskEdits.h"
 #include "app/AppWindowServices.h"
 #include "app/DetailPaneWidget.h"
 #include "app/WindowFactory.h"
@@ -123,7 +124,8 @@ bool shootIntegrated(screenshots::Shooter &shooter, const QString &title, int th
     defaults.setBool(QStringLiteral("inWindowTaskDetail"), true);
     bool ok = false;
     {
-        jv::MainWindow window(jv::JVData::shared(), jv::WindowFactory::mainWindowPanes());
+        jv::MainWindow window(jv::JVData::shared(), jv::appTaskEdits(),
+                          jv::WindowFactory::mainWindowPanes());
         window.resize(1100, 680);
         window.applyWindowAppearance();
         window.splitView()->applyDetailPlacement();

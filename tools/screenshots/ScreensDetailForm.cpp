@@ -6,6 +6,7 @@
 
 #include "ScreenFixture.h"
 #include "ScreenSet.h"
+#include "app/AppTaskEdits.h"
 #include "app/AppWindowServices.h"
 #include "app/DetailPaneWidget.h"
 #include "app/MainWindowPaneWidgets.h"
@@ -107,7 +108,8 @@ bool shootMainWindow(screenshots::Shooter &shooter, const jv::JVItem &task, int 
                      const QString &name)
 {
     shooter.setTheme(theme);
-    jv::MainWindow window(jv::JVData::shared(), jv::WindowFactory::mainWindowPanes());
+    jv::MainWindow window(jv::JVData::shared(), jv::appTaskEdits(),
+                          jv::WindowFactory::mainWindowPanes());
     window.resize(1100, 700);
     window.applyWindowAppearance();
     window.splitView()->addDetailPane();
@@ -134,7 +136,8 @@ bool shootDetailWindow(screenshots::Shooter &shooter, const jv::JVItem &task, in
 {
     shooter.setTheme(theme);
     jv::Defaults::standard().setBool(settingsKeyName(jv::SettingsKey::inWindowTaskDetail), false);
-    jv::MainWindow window(jv::JVData::shared(), jv::WindowFactory::mainWindowPanes());
+    jv::MainWindow window(jv::JVData::shared(), jv::appTaskEdits(),
+                          jv::WindowFactory::mainWindowPanes());
     window.resize(1100, 700);
     window.applyWindowAppearance();
     select(task);

@@ -3,6 +3,7 @@
 // The main window in its list and board modes, light and dark.
 
 #include "ScreenSet.h"
+#include "app/AppTaskEdits.h"
 #include "app/AppWindowServices.h"
 #include "app/WindowFactory.h"
 #include "itemstore/JVData.h"
@@ -17,7 +18,8 @@ bool shootMainWindow(screenshots::Shooter &shooter, int view, int theme, const Q
 {
     jv::Defaults::standard().setInteger(QStringLiteral("currentView"), view);
     shooter.setTheme(theme);
-    jv::MainWindow window(jv::JVData::shared(), jv::WindowFactory::mainWindowPanes());
+    jv::MainWindow window(jv::JVData::shared(), jv::appTaskEdits(),
+                          jv::WindowFactory::mainWindowPanes());
     window.resize(1100, 680);
     window.applyWindowAppearance();
     QApplication::processEvents();

@@ -6,6 +6,7 @@
 
 #include "ScreenFixture.h"
 #include "ScreenSet.h"
+#include "app/AppTaskEdits.h"
 #include "app/Appearance.h"
 #include "app/MainWindowPaneWidgets.h"
 #include "itemstore/JVDB.h"
@@ -150,7 +151,7 @@ bool rowAttachmentScreens(screenshots::Shooter &shooter)
     jv::screens::applyViewState(data, state);
 
     {
-        jv::TaskListPage page(jv::JVData::shared());
+        jv::TaskListPage page(jv::JVData::shared(), jv::appTaskEdits());
         page.setTheme(jv::taskListThemeFromAppearance());
         page.resize(460, 720);
         page.show();

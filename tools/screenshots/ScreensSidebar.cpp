@@ -4,6 +4,7 @@
 // search panel with results, in the light and the dark theme.
 
 #include "ScreenSet.h"
+#include "app/AppTaskEdits.h"
 #include "itemstore/JVDB.h"
 #include "itemstore/JVData.h"
 #include "window/SearchPanel.h"
@@ -44,7 +45,7 @@ bool renderSidebar(screenshots::Shooter &shooter)
     window.resize(250, 640);
     auto *layout = new QVBoxLayout(&window);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto *sidebar = new jv::SidebarWidget(jv::JVData::shared(), &window);
+    auto *sidebar = new jv::SidebarWidget(jv::JVData::shared(), jv::appTaskEdits(), &window);
     layout->addWidget(sidebar);
     const QList<jv::List> &lists = sidebar->model()->lists();
     for (int row = 0; row < lists.size(); ++row) {

@@ -5,6 +5,7 @@
 
 #include "ScreenFixture.h"
 #include "ScreenSet.h"
+#include "app/AppTaskEdits.h"
 #include "app/Appearance.h"
 #include "app/MainWindowPaneWidgets.h"
 #include "itemstore/JVDB.h"
@@ -98,7 +99,7 @@ bool shoot(screenshots::Shooter &shooter, bool compact, int theme, const QString
 {
     shooter.setTheme(theme);
     jv::PaneState::shared().setCompact(compact);
-    jv::TaskListPage page(jv::JVData::shared());
+    jv::TaskListPage page(jv::JVData::shared(), jv::appTaskEdits());
     page.setTheme(jv::taskListThemeFromAppearance());
     page.resize(460, compact ? 760 : 980);
     page.refreshItems();

@@ -5,6 +5,7 @@
 
 #include "ScreenFixture.h"
 #include "ScreenSet.h"
+#include "app/AppTaskEdits.h"
 #include "app/MainWindowPaneWidgets.h"
 #include "itemstore/JVDB.h"
 #include "itemstore/JVData.h"
@@ -36,7 +37,7 @@ bool taskListEditingScreens(screenshots::Shooter &shooter)
     jv::screens::applyViewState(data, state);
     data.setCurrentDate(data.today());
 
-    jv::TaskListPage page(jv::JVData::shared());
+    jv::TaskListPage page(jv::JVData::shared(), jv::appTaskEdits());
     page.setTheme(jv::taskListThemeFromAppearance());
     page.resize(460, 700);
     page.refreshItems();

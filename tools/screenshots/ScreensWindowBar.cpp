@@ -5,6 +5,7 @@
 
 #include "ScreenFixture.h"
 #include "ScreenSet.h"
+#include "app/AppTaskEdits.h"
 #include "app/AppWindowServices.h"
 #include "app/WindowFactory.h"
 #include "itemstore/JVDB.h"
@@ -35,7 +36,8 @@ bool windowBarScreens(screenshots::Shooter &shooter)
     shooter.setTheme(0);
     bool ok = true;
     {
-        jv::MainWindow window(jv::JVData::shared(), jv::WindowFactory::mainWindowPanes());
+        jv::MainWindow window(jv::JVData::shared(), jv::appTaskEdits(),
+                          jv::WindowFactory::mainWindowPanes());
         window.resize(1100, 680);
         window.applyWindowAppearance();
         window.show();
