@@ -3,6 +3,7 @@
 #include "WindowFactory.h"
 
 #include "AboutWindow.h"
+#include "AppTaskEdits.h"
 #include "ApplicationPrefServices.h"
 #include "BoardPaneWidget.h"
 #include "CalendarStripHost.h"
@@ -38,7 +39,7 @@ MainWindowPanes WindowFactory::mainWindowPanes()
         return page;
     };
     panes.board = [viewState] { return new BoardPaneWidget(*viewState); };
-    panes.detail = [viewState] { return new DetailPaneWidget(*viewState); };
+    panes.detail = [viewState] { return new DetailPaneWidget(*viewState, appTaskEdits()); };
     return panes;
 }
 
