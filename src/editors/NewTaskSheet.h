@@ -29,12 +29,12 @@ namespace jv {
 
 class JVData;
 class LocationPanel;
-class TaskEdits;
 class NewTaskListBar;
 class RepeatPanel;
 struct RepeatChoice;
 class NewTaskSubtasksModel;
 class NewTaskSubtaskTableView;
+class TaskEdits;
 struct URLOpenAddPrefill;
 
 // The new-task sheet: the content of the floating new-task window. It edits one new task,
