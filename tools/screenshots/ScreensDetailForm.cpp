@@ -6,6 +6,7 @@
 
 #include "ScreenFixture.h"
 #include "ScreenSet.h"
+#include "app/AppTaskEdits.h"
 #include "app/AppWindowServices.h"
 #include "app/DetailPaneWidget.h"
 #include "app/MainWindowPaneWidgets.h"
@@ -156,7 +157,7 @@ bool shootPane(screenshots::Shooter &shooter, const jv::JVItem &item, int theme,
 {
     shooter.setTheme(theme);
     select(item);
-    jv::DetailPaneWidget pane(jv::JVData::shared());
+    jv::DetailPaneWidget pane(jv::JVData::shared(), jv::appTaskEdits());
     // The colours the main window gives its panes.
     pane.setPalette(jv::MainWindowServices::shared().windowPalette());
     pane.resize(300, 560);
