@@ -25,8 +25,8 @@
 
 namespace jv {
 
-DetailPaneWidget::DetailPaneWidget(JVData &viewState, QWidget *parent)
-    : DetailEditor(viewState, parent)
+DetailPaneWidget::DetailPaneWidget(JVData &viewState, TaskEdits &edits, QWidget *parent)
+    : DetailEditor(viewState, edits, parent)
 {
     connect(this, &DetailEditor::openLinkRequested, this, &DetailPaneWidget::openLink);
     connect(this, &DetailEditor::focusMidPaneRequested, this, [this] {

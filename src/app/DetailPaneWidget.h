@@ -18,13 +18,13 @@ class SplitView;
 // window: the window's calls reach the editor, the editor's links go to the link opener and
 // its focus requests to the main window. In the detail window it keeps the window's frame
 // under "ItemDetailWindow", ends the text edit when the window closes or loses the focus,
-// re-lays the strip when it is resized and gives Undo and Redo to the edit transactions.
+// re-lays the strip when it is resized and gives Undo and Redo to the edits it is handed.
 class DetailPaneWidget : public DetailEditor, public DetailPane
 {
     Q_OBJECT
 
 public:
-    explicit DetailPaneWidget(JVData &viewState, QWidget *parent = nullptr);
+    DetailPaneWidget(JVData &viewState, TaskEdits &edits, QWidget *parent = nullptr);
 
     // --- DetailPane
     void focusTitle() override { DetailEditor::focusTitle(); }

@@ -2,6 +2,7 @@
 
 #include "NewTaskEntry.h"
 
+#include "AppTaskEdits.h"
 #include "FrameAutosave.h"
 #include "editors/NewTaskSheet.h"
 #include "editors/NewTaskWindow.h"
@@ -71,7 +72,7 @@ NewTaskWindow *openFresh()
     }
     if (JVUser::shared().boolValue(SettingsKey::sound2))
         NotificationServices::shared().soundEffect(1);
-    auto *window = new NewTaskWindow(JVData::shared());
+    auto *window = new NewTaskWindow(JVData::shared(), appTaskEdits());
     window->setAttribute(Qt::WA_DeleteOnClose);
     windowHolder() = window;
     // Centred on the screen until the user has moved it; then where it was last.

@@ -39,8 +39,8 @@ MainWindowPanes WindowFactory::mainWindowPanes()
         CalendarStripHost::attach(page, *viewState, *edits);
         return page;
     };
-    panes.board = [viewState] { return new BoardPaneWidget(*viewState, appTaskEdits()); };
-    panes.detail = [viewState] { return new DetailPaneWidget(*viewState); };
+    panes.board = [viewState, edits] { return new BoardPaneWidget(*viewState, *edits); };
+    panes.detail = [viewState, edits] { return new DetailPaneWidget(*viewState, *edits); };
     return panes;
 }
 

@@ -2,7 +2,7 @@
 #include "DetailEditor.h"
 #include "DetailEditorParts.h"
 
-#include "actions/JVAction.h"
+#include "actions/TaskEdits.h"
 #include "editors/CustomRepeatEditor.h"
 #include "editors/DatePickerPanel.h"
 #include "editors/DetailLayout.h"
@@ -23,7 +23,6 @@
 #include "model/PerformNames.h"
 #include "model/RecurrenceConversions.h"
 #include "platform/Defaults.h"
-#include "window/PaneState.h"
 #include "window/SymbolIcons.h"
 #include "window/WindowNotifications.h"
 
@@ -95,9 +94,10 @@ QIcon rowIcon(const QString &name)
 
 using namespace detaileditor;
 
-DetailEditor::DetailEditor(JVData &viewState, QWidget *parent)
+DetailEditor::DetailEditor(JVData &viewState, TaskEdits &edits, QWidget *parent)
     : QWidget(parent)
     , m_viewState(viewState)
+    , m_edits(edits)
 {
     setObjectName(QStringLiteral("detailEditor"));
     buildUi();
@@ -611,10 +611,10 @@ void DetailEditor::installUndoShortcuts()
 {
     auto *undo = new QShortcut(QKeySequence::Undo, this);
     undo->setContext(Qt::WindowShortcut);
-    connect(undo, &QShortcut::activated, this, [] { JVAction::shared().undoManager().undo(); });
+    connect(undo, &QShortcut::activated, this, [this] { m_edits.undoManager().undo(); });
     auto *redo = new QShortcut(QKeySequence::Redo, this);
     redo->setContext(Qt::WindowShortcut);
-    connect(redo, &QShortcut::activated, this, [] { JVAction::shared().undoManager().redo(); });
+    connect(redo, &QShortcut::activated, this, [this] { m_edits.undoManager().redo(); });
 }
 
 // --- More menu

@@ -27,6 +27,7 @@ class QVBoxLayout;
 namespace jv {
 
 class JVData;
+class TaskEdits;
 
 class DatePickerPanel;
 class DetailFieldsSection;
@@ -42,8 +43,8 @@ class SubtaskTableView;
 // field (title, notes with their links, dates, alert, repeat, location alarm, priority, list,
 // subtasks, quick actions, links, More menu), or a line saying that no item or several are
 // selected. It follows the view state's `selectedItemsAnnounced` and the store's publication of
-// the shown task (as published, with the queued edits laid over); tasks change through the edit
-// transactions, events through the store writer, and every change posts
+// the shown task (as published, with the queued edits laid over); tasks change through the
+// `TaskEdits` it is handed, events through the store writer, and every change posts
 // "FetchFinishedNotification".
 //
 // Text is saved when a field's editing ends, never while typing; a new selection saves the
@@ -55,8 +56,9 @@ class DetailEditor : public QWidget
     Q_OBJECT
 
 public:
-    // The view state it shows and changes is handed in by whoever makes it.
-    explicit DetailEditor(JVData &viewState, QWidget *parent = nullptr);
+    // The view state it shows and changes, and the edits its tasks change by, are handed in by
+    // whoever makes it.
+    DetailEditor(JVData &viewState, TaskEdits &edits, QWidget *parent = nullptr);
     ~DetailEditor() override;
 
     // --- showing the selection
@@ -80,8 +82,8 @@ public:
     bool isItemFocusMode() const { return m_focusMode; }
     void setItemFocusMode(bool on);
     void applyAppearance();
-    // Ctrl+Z and Ctrl+Shift+Z on the edit transactions' undo manager, for the editor's own
-    // window (the main window has its Edit menu).
+    // Ctrl+Z and Ctrl+Shift+Z on the handed edits' undo manager, for the editor's own window
+    // (the main window has its Edit menu).
     void installUndoShortcuts();
 
     // --- panel answers
@@ -171,6 +173,7 @@ protected:
 
 private:
     JVData &m_viewState;
+    TaskEdits &m_edits;
     void buildUi();
     void connectTitleAndNotes();
     QWidget *buildLinkRow(QWidget *content);

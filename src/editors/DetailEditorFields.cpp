@@ -7,7 +7,7 @@
 #include "DetailEditorParts.h"
 
 #include "actions/EditNeighbourServices.h"
-#include "actions/JVAction.h"
+#include "actions/TaskEdits.h"
 #include "editors/CustomRepeatEditor.h"
 #include "editors/DatePickerPanel.h"
 #include "editors/DetailLayout.h"
@@ -237,7 +237,7 @@ void DetailEditor::priorityButtonAction(int button)
     const int value = DetailRows::priorityValue(button);
     if (!m_item || m_item->priority == value || !rebaseForWrite() || m_item->priority == value)
         return;
-    JVAction::shared().changePriority(*m_item, value);
+    m_edits.changePriority(*m_item, value);
     updatePriorityButtons();
     postFetchFinished();
 }
@@ -312,7 +312,7 @@ void DetailEditor::listButtonAction()
                 return;
             for (const calstore::Calendar &c : std::as_const(m_lists)) {
                 if (c.calendarIdentifier == action->data().toString()) {
-                    JVAction::shared().changeList(*m_item, c);
+                    m_edits.changeList(*m_item, c);
                     postFetchFinished();
                     return;
                 }
@@ -367,7 +367,7 @@ void DetailEditor::locationButtonAction()
     if (m_item->hasLocation) {
         if (!rebaseForWrite())
             return;
-        JVAction::shared().changeLocation(*m_item, std::nullopt);
+        m_edits.changeLocation(*m_item, std::nullopt);
         postFetchFinished();
     } else {
         const QRect global(m_locationButton->mapToGlobal(QPoint(0, 0)), m_locationButton->size());
@@ -388,20 +388,19 @@ void DetailEditor::datePickerDidSelectDate(const std::optional<QDateTime> &date,
             return;
         plan = DetailPanelResults::datePlan(&*m_item, date, kind, m_rule.has_value());
     }
-    JVAction &engine = JVAction::shared();
     switch (plan.change) {
     case Change::None:
         break;
     case Change::DueDate:
-        engine.changeDueDate(*m_item, plan.date, true, true);
+        m_edits.changeDueDate(*m_item, plan.date, true, true);
         postFetchFinished();
         break;
     case Change::StartSeconds:
-        engine.changeStartDateInt(*m_item, plan.startSeconds);
+        m_edits.changeStartDateInt(*m_item, plan.startSeconds);
         postFetchFinished();
         break;
     case Change::AlertDate:
-        engine.changeAlertDate(*m_item, plan.date, false);
+        m_edits.changeAlertDate(*m_item, plan.date, false);
         postFetchFinished();
         break;
     case Change::RepeatEnd:
@@ -410,7 +409,7 @@ void DetailEditor::datePickerDidSelectDate(const std::optional<QDateTime> &date,
         else
             m_rule->recurrenceEnd.reset();
         if (m_item) {
-            engine.changeRecurrenceRule(*m_item, m_rule);
+            m_edits.changeRecurrenceRule(*m_item, m_rule);
             postFetchFinished();
         }
         break;
@@ -427,7 +426,7 @@ void DetailEditor::datePickerDidSelectDate(const std::optional<QDateTime> &date,
         break;
     }
     case Change::CompletionDate:
-        engine.changeCompletionDate(*m_item, *plan.date);
+        m_edits.changeCompletionDate(*m_item, *plan.date);
         postFetchFinished();
         break;
     }
@@ -450,7 +449,7 @@ void DetailEditor::didSelectRepeatChoice(const RepeatChoice &choice)
     if (!m_item || !rebaseForWrite())
         return;
     m_rule = choice.rule;
-    ItemRepeat::apply(*m_item, choice);
+    ItemRepeat::apply(m_edits, *m_item, choice);
     EditNeighbourServices::shared().uploadTasks();
     postFetchFinished();
     updateRepeatView();
@@ -460,7 +459,7 @@ void DetailEditor::didSelectLocationAlarm(const std::optional<calstore::Alarm> &
 {
     if (!m_item || !rebaseForWrite())
         return;
-    JVAction::shared().changeLocation(*m_item, alarm);
+    m_edits.changeLocation(*m_item, alarm);
     postFetchFinished();
 }
 

@@ -6,7 +6,7 @@
 #include "DetailEditor.h"
 #include "DetailEditorParts.h"
 
-#include "actions/JVAction.h"
+#include "actions/TaskEdits.h"
 #include "editors/CustomRepeatEditor.h"
 #include "editors/DetailMoreMenu.h"
 #include "editors/DetailSections.h"
@@ -18,7 +18,7 @@
 #include "model/PerformNames.h"
 #include "rendering/TaskRendering.h"
 #include "storewriter/StoreWriter.h"
-#include "window/PaneState.h"
+#include "window/PaneOperations.h"
 #include "window/WindowNotifications.h"
 
 #include <QClipboard>
@@ -188,9 +188,9 @@ void DetailEditor::moreCommand(int command)
         }
         break;
     case Command::DuplicateAsTask: {
-        const ItemPtr copy = JVAction::shared().duplicateTask(item, true);
+        const ItemPtr copy = m_edits.duplicateTask(item, true);
         if (copy) {
-            JVAction::shared().addNewTask(*copy, copy->title);
+            m_edits.addNewTask(*copy, copy->title);
             postFetchFinished();
         }
         break;
@@ -225,7 +225,7 @@ void DetailEditor::deleteShownItem()
 {
     if (!m_item)
         return;
-    PaneState::shared().deleteItems({*m_item}, window(), nullptr);
+    PaneOperations(m_edits).deleteItems({*m_item}, window(), nullptr);
 }
 
 QString DetailEditor::shareText() const

@@ -6,7 +6,7 @@
 #include "DetailEditor.h"
 #include "DetailEditorParts.h"
 
-#include "actions/JVAction.h"
+#include "actions/TaskEdits.h"
 #include "editors/CustomRepeatEditor.h"
 #include "editors/DetailSections.h"
 #include "editors/DetailTextField.h"
@@ -114,9 +114,8 @@ std::optional<JVItem> DetailEditor::saveSubtaskList(const JVItem &shown, const Q
     if (merged != item.notes) {
         const ChecklistNotes::Parsed parsed = ChecklistNotes::parse(QStringView(merged));
         item.realNotes = parsed.realNotes;
-        JVAction &engine = JVAction::shared();
-        engine.changeSubtasks(item, parsed.subtasks);
-        engine.runActionForce(false);
+        m_edits.changeSubtasks(item, parsed.subtasks);
+        m_edits.runActionForce(false);
         postFetchFinished();
     }
     if (m_item && m_item->identifier == item.identifier) {
@@ -165,8 +164,7 @@ void DetailEditor::subtaskCompleteStatusChangeFinal(const JVItem &task, const QS
         !all.isEmpty() &&
         std::all_of(all.cbegin(), all.cend(), [](const Subtask &s) { return s.completed; });
     if (!m_item->isCompleted && boolSetting(SettingsKey::v3SubtasksCompleteTask) && allDone) {
-        JVAction::shared().pendingCompleteAfterAction(std::make_shared<JVItem>(*m_item), true,
-                                                      false);
+        m_edits.pendingCompleteAfterAction(std::make_shared<JVItem>(*m_item), true, false);
         viewData().viewState().announceItemsRefresh();
     }
 }

@@ -6,8 +6,8 @@
 #include "DetailEditor.h"
 #include "DetailEditorParts.h"
 
-#include "actions/JVAction.h"
 #include "actions/LatestTask.h"
+#include "actions/TaskEdits.h"
 #include "editors/CustomRepeatEditor.h"
 #include "editors/DetailSections.h"
 #include "editors/DetailTextField.h"
@@ -95,7 +95,7 @@ void DetailEditor::saveTitleFor(JVItem &item, const QString &text)
         m_titleBase = text;
         if (text == item.title)
             return;
-        JVAction::shared().changeTitle(item, text);
+        m_edits.changeTitle(item, text);
     } else {
         item.title = text;
         StoreWriter::shared().saveEventEdits(item.identifier, {.title = text},
@@ -122,7 +122,7 @@ void DetailEditor::saveNotesFor(JVItem &item, const QString &text)
         m_notesBase = text;
         if (text == item.realNotes)
             return;
-        JVAction::shared().changeNotes(item, text);
+        m_edits.changeNotes(item, text);
     } else {
         if (text == item.notes)
             return;

@@ -2,7 +2,7 @@
 
 #include "editors/ItemRepeat.h"
 
-#include "actions/JVAction.h"
+#include "actions/TaskEdits.h"
 #include "model/JVItem.h"
 #include "model/PerItemData.h"
 #include "model/RecurrenceConversions.h"
@@ -29,10 +29,10 @@ RepeatChoice ItemRepeat::choiceFor(const JVItem &item)
     return choice;
 }
 
-void ItemRepeat::apply(JVItem &item, const RepeatChoice &choice)
+void ItemRepeat::apply(TaskEdits &edits, JVItem &item, const RepeatChoice &choice)
 {
     if (choice.rule != ruleOf(item))
-        JVAction::shared().changeRecurrenceRule(item, choice.rule);
+        edits.changeRecurrenceRule(item, choice.rule);
     const qint64 after = PerItemData::repeatAfter(item);
     if (!choice.rule) {
         if (after == 1)

@@ -13,7 +13,7 @@ class MapTileSource;
 // The location panel (`AddLocationMacWindowController`): the location-alarm editor in a small
 // frameless panel, a child of the opener's window, placed with its top-left corner at the point
 // the opener gives and kept on the screen. It runs no modal loop. The opener connects
-// `locationSelected` (apply the alarm to the item, e.g. with `JVAction::changeLocation`) and
+// `locationSelected` (apply the alarm to the item, e.g. with `TaskEdits::changeLocation`) and
 // `cancelled` (nothing to do).
 class LocationPanel : public PickerPanel
 {

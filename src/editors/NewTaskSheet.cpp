@@ -3,7 +3,7 @@
 #include "editors/NewTaskSheet.h"
 #include "editors/NewTaskSheetParts.h"
 
-#include "actions/JVAction.h"
+#include "actions/TaskEdits.h"
 #include "editors/CustomRepeatEditor.h"
 #include "editors/DefaultDates.h"
 #include "editors/ListColourIcon.h"
@@ -55,11 +55,6 @@ namespace jv {
 
 namespace newtasksheet {
 
-JVAction &edits()
-{
-    return JVAction::shared();
-}
-
 bool setting(SettingsKey key)
 {
     return JVUser::shared().boolValue(key);
@@ -86,9 +81,10 @@ QColor calendarColor(const calstore::Calendar &calendar)
 
 } // namespace
 
-NewTaskSheet::NewTaskSheet(JVData &data, QWidget *parent)
+NewTaskSheet::NewTaskSheet(JVData &data, TaskEdits &edits, QWidget *parent)
     : QWidget(parent)
     , m_data(data)
+    , m_edits(edits)
 {
     m_smartAddOn = setting(SettingsKey::v3SmartAdd);
     m_rulesArray = SmartAddApplication::storedRules();

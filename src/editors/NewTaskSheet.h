@@ -34,6 +34,7 @@ class RepeatPanel;
 struct RepeatChoice;
 class NewTaskSubtasksModel;
 class NewTaskSubtaskTableView;
+class TaskEdits;
 struct URLOpenAddPrefill;
 
 // The new-task sheet: the content of the floating new-task window. It edits one new task,
@@ -41,7 +42,8 @@ struct URLOpenAddPrefill;
 // its title, list, due date, alert, priority, notes and subtasks, Smart Add words in the
 // title, the prefill an opener left in "URLOpenAddDict", and, from the quick-action menu, its
 // repeat rule, location alarm and attachments. Add hands the task to the edit transactions as a
-// new reminder; Cancel and Escape discard it and write nothing.
+// new reminder; Cancel and Escape discard it and write nothing. Every change goes through the
+// `TaskEdits` it is handed.
 class NewTaskSheet : public QWidget, public PopoverDateFieldDelegate
 {
     Q_OBJECT
@@ -50,8 +52,8 @@ public:
     static constexpr QSize initialWindowSize{550, 203};
 
     // `data`: the item store data of the window the sheet adds to (its view state, today,
-    // the attachment list).
-    explicit NewTaskSheet(JVData &data, QWidget *parent = nullptr);
+    // the attachment list); `edits`: what changes the task being entered and adds it.
+    NewTaskSheet(JVData &data, TaskEdits &edits, QWidget *parent = nullptr);
     ~NewTaskSheet() override;
 
     // The set-up: a new pending task in the default list, then the prefill request or the
@@ -169,6 +171,8 @@ protected:
 
 private:
     JVData &m_data;
+    TaskEdits &m_edits;
+    TaskEdits &edits() const { return m_edits; }
 
     void buildControls();
     void connectControls();

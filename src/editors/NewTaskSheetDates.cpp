@@ -6,7 +6,7 @@
 #include "editors/NewTaskSheet.h"
 #include "editors/NewTaskSheetParts.h"
 
-#include "actions/JVAction.h"
+#include "actions/TaskEdits.h"
 #include "editors/CustomRepeatEditor.h"
 #include "editors/DefaultDates.h"
 #include "itemstore/JVData.h"

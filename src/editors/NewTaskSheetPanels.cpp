@@ -5,7 +5,7 @@
 
 #include "editors/NewTaskSheet.h"
 
-#include "actions/JVAction.h"
+#include "actions/TaskEdits.h"
 #include "editors/CustomRepeatEditor.h"
 #include "editors/ItemRepeat.h"
 #include "editors/LocationEditor.h"
@@ -31,7 +31,7 @@ void NewTaskSheet::menuNeedsUpdate()
     if ((m_attachmentsPanel && m_attachmentsPanel->isVisible()) || !m_currentItem)
         return;
     JVItem &item = *m_currentItem;
-    JVAction::shared().changeSubtasks(item, m_subtasks);
+    edits().changeSubtasks(item, m_subtasks);
     const auto addPanelEntry = [this](const QString &title, const char *name,
                                       void (NewTaskSheet::*open)()) {
         QAction *entry = m_quickActionMenu->addAction(title);
@@ -134,13 +134,13 @@ void NewTaskSheet::openAttachmentsPanel()
 void NewTaskSheet::repeatDidSelectRule(const RepeatChoice &choice)
 {
     if (m_currentItem)
-        ItemRepeat::apply(*m_currentItem, choice);
+        ItemRepeat::apply(edits(), *m_currentItem, choice);
 }
 
 void NewTaskSheet::locationDidSelectAlarm(const calstore::Alarm &alarm)
 {
     if (m_currentItem)
-        JVAction::shared().changeLocation(*m_currentItem, alarm);
+        edits().changeLocation(*m_currentItem, alarm);
 }
 
 bool NewTaskSheet::addAttachment(const QString &file)

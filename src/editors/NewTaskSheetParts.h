@@ -3,8 +3,8 @@
 #pragma once
 
 // What the new-task sheet's source files share (NewTaskSheet.cpp, NewTaskSheetDates.cpp,
-// NewTaskSheetPrefill.cpp, NewTaskSheetAdding.cpp, NewTaskSheetText.cpp): the edit transactions,
-// its switches and the font of its detail lines. Included by those files only.
+// NewTaskSheetPrefill.cpp, NewTaskSheetAdding.cpp, NewTaskSheetText.cpp): its switches and the
+// font of its detail lines. Included by those files only.
 
 #include "model/SettingsKeys.h"
 
@@ -12,11 +12,8 @@
 
 namespace jv {
 
-class JVAction;
-
 namespace newtasksheet {
 
-JVAction &edits();
 // A switch of the settings.
 bool setting(SettingsKey key);
 // The font of the sheet's detail lines, by "v3DetailFontSizeMac".

@@ -5,7 +5,7 @@
 #include "editors/NewTaskSheet.h"
 #include "editors/NewTaskSheetParts.h"
 
-#include "actions/JVAction.h"
+#include "actions/TaskEdits.h"
 #include "editors/CustomRepeatEditor.h"
 #include "editors/NewTaskQuickActions.h"
 #include "editors/NewTaskSubtasks.h"

@@ -10,9 +10,9 @@
 
 namespace jv {
 
-NewTaskWindow::NewTaskWindow(JVData &data, QWidget *parent)
+NewTaskWindow::NewTaskWindow(JVData &data, TaskEdits &edits, QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint)
-    , m_sheet(new NewTaskSheet(data, this))
+    , m_sheet(new NewTaskSheet(data, edits, this))
 {
     setObjectName(QStringLiteral("newTaskPanel"));
     setWindowTitle(tr("New Task"));

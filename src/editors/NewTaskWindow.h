@@ -11,6 +11,7 @@ namespace jv {
 
 class JVData;
 class NewTaskSheet;
+class TaskEdits;
 
 // The floating new-task window: a tool window that stays above the other windows and takes
 // the keyboard without raising the main window. Its content is the new-task sheet; closing it
@@ -20,8 +21,8 @@ class NewTaskWindow : public QWidget
     Q_OBJECT
 
 public:
-    // `data`: the item store data the sheet is handed.
-    explicit NewTaskWindow(JVData &data, QWidget *parent = nullptr);
+    // `data` and `edits`: the item store data and the edits the sheet is handed.
+    NewTaskWindow(JVData &data, TaskEdits &edits, QWidget *parent = nullptr);
 
     NewTaskSheet *sheet() const { return m_sheet; }
     // Dark: grey 30; light: white.

@@ -5,6 +5,7 @@
 #include "window/WiredSession.h"
 
 #include "actions/JVAction.h"
+#include "app/AppTaskEdits.h"
 #include "app/OpenRequests.h"
 #include "app/UrlAddConfirmation.h"
 #include "editors/DetailEditor.h"
@@ -123,7 +124,7 @@ private slots:
     // Typing a task's title in the detail pane.
     void detailTitleKeepsTheKeyboard()
     {
-        DetailEditor editor(JVData::shared());
+        DetailEditor editor(JVData::shared(), appTaskEdits());
         editor.resize(380, 760);
         editor.show();
         QVERIFY(QTest::qWaitForWindowActive(&editor));
@@ -150,7 +151,7 @@ private slots:
     // Typing the title of a new task in the new-task window.
     void newTaskTitleKeepsTheKeyboard()
     {
-        NewTaskWindow window(JVData::shared());
+        NewTaskWindow window(JVData::shared(), appTaskEdits());
         window.sheet()->setup();
         window.show();
         window.activateWindow();

@@ -4,6 +4,8 @@
 #include "itemstore/JVData.h"
 #include "window/WiredSession.h"
 
+#include "RecordingTaskEdits.h"
+
 #include "actions/JVAction.h"
 #include "editors/DetailEditor.h"
 #include "editors/DetailLocationMap.h"
@@ -166,6 +168,7 @@ class TestDetailEditor : public QObject
 private:
     std::optional<FixtureCopy> m_fixture;
     std::optional<StoreSession> m_session;
+    RecordingTaskEdits m_edits;
     std::unique_ptr<DetailEditor> m_editor;
 
     void advance(double seconds)
@@ -181,7 +184,7 @@ private:
     DetailEditor &open(const QString &title)
     {
         if (!m_editor) {
-            m_editor = std::make_unique<DetailEditor>(JVData::shared());
+            m_editor = std::make_unique<DetailEditor>(JVData::shared(), m_edits);
             m_editor->resize(380, 760);
             m_editor->show();
             [[maybe_unused]] const bool exposed = QTest::qWaitForWindowExposed(m_editor.get());
@@ -218,6 +221,7 @@ private slots:
     void cleanup()
     {
         m_editor.reset();
+        m_edits.calls.clear();
         JVAction::reset();
         m_session.reset();
         m_fixture.reset();
@@ -702,6 +706,113 @@ private slots:
             back |= ics.contains("SUMMARY:Shopping") && ics.contains("[ ] Bread");
         }
         QVERIFY(back);
+    }
+
+    // Every change the editor makes to a task goes through the edits it was handed, never
+    // around them: the operation is asked of them and the task's file shows it.
+    void changesGoThroughTheHandedEdits_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("property");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("title typed") << "Shopping"
+                                     << "changeTitle"
+                                     << "tasks/shopping.ics"
+                                     << "SUMMARY"
+                                     << "SUMMARY:Shopping list";
+        QTest::newRow("notes typed") << "Shopping"
+                                     << "changeNotes"
+                                     << "tasks/shopping.ics"
+                                     << "DESCRIPTION"
+                                     << "DESCRIPTION:Market\\n\\n[x] Eggs\\n[ ] Eggs\\n[ ] Bread";
+        QTest::newRow("priority clicked") << "Shopping"
+                                          << "changePriority"
+                                          << "tasks/shopping.ics"
+                                          << "PRIORITY"
+                                          << "PRIORITY:9";
+        QTest::newRow("due date switched off") << "Water the plants"
+                                               << "changeDueDate"
+                                               << "tasks/plants.ics"
+                                               << "DUE"
+                                               << "";
+        QTest::newRow("repeat set to none") << "Water the plants"
+                                            << "changeRecurrenceRule"
+                                            << "tasks/plants.ics"
+                                            << "RRULE"
+                                            << "";
+        QTest::newRow("location alarm chosen") << "Shopping"
+                                               << "changeLocation"
+                                               << "tasks/shopping.ics"
+                                               << "BEGIN:VALARM"
+                                               << "BEGIN:VALARM";
+        QTest::newRow("subtask ticked") << "Post the letter"
+                                        << "changeSubtasks"
+                                        << "tasks/letter.ics"
+                                        << "DESCRIPTION"
+                                        << "DESCRIPTION:\\n[x] Stamp\\n[x] Envelope";
+        QTest::newRow("deleted") << "Shopping"
+                                 << "deleteTask"
+                                 << "tasks/shopping.ics"
+                                 << "SUMMARY"
+                                 << "";
+        // In the editor's own window.
+        QTest::newRow("title typed, then undone") << "Shopping"
+                                                  << "undoManager"
+                                                  << "tasks/shopping.ics"
+                                                  << "SUMMARY"
+                                                  << "SUMMARY:Shopping";
+    }
+    void changesGoThroughTheHandedEdits()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, operation);
+        QFETCH(QString, file);
+        QFETCH(QString, property);
+        QFETCH(QString, written);
+        DetailEditor &editor = open(title);
+        m_edits.calls.clear();
+        const QString row = QString::fromLatin1(QTest::currentDataTag());
+        if (row == QStringLiteral("title typed")) {
+            typeInto(editor.titleField(), QStringLiteral(" list"));
+            editor.exitTextFieldIfFocused();
+        } else if (row == QStringLiteral("notes typed")) {
+            typeInto(editor.notesField(), QStringLiteral("Market"));
+            editor.exitTextFieldIfFocused();
+        } else if (row == QStringLiteral("priority clicked")) {
+            QTest::mouseClick(editor.priorityButton(1), Qt::LeftButton);
+        } else if (row == QStringLiteral("due date switched off")) {
+            editor.datePickerDidSelectDate(std::nullopt, 0);
+        } else if (row == QStringLiteral("repeat set to none")) {
+            editor.didSelectRepeatChoice(RepeatChoice{});
+        } else if (row == QStringLiteral("location alarm chosen")) {
+            calstore::Alarm alarm;
+            alarm.structuredLocation = calstore::StructuredLocation{
+                QStringLiteral("Market"), calstore::GeoLocation{52.52, 13.405}, 250};
+            editor.didSelectLocationAlarm(alarm);
+        } else if (row == QStringLiteral("subtask ticked")) {
+            editor.toggleSubtaskCompletion(1);
+            advance(0.5);
+        } else if (row == QStringLiteral("deleted")) {
+            editor.deleteShownItem();
+        } else if (row == QStringLiteral("title typed, then undone")) {
+            editor.installUndoShortcuts();
+            typeInto(editor.titleField(), QStringLiteral(" list"));
+            editor.exitTextFieldIfFocused();
+            advance(3.5);
+            m_edits.calls.clear();
+            QTest::keyClick(&editor, Qt::Key_Z, Qt::ControlModifier);
+        }
+        QVERIFY2(m_edits.calls.contains(operation), qPrintable(m_edits.calls.join(u' ')));
+        advance(3.5);
+        const QStringList found = lines(readFile(this->file(file)), property);
+        if (written.isEmpty())
+            QVERIFY2(found.isEmpty(), qPrintable(found.join(u' ')));
+        else
+            QCOMPARE(found, QStringList{written});
+        if (row == QStringLiteral("location alarm chosen"))
+            QVERIFY(readFile(this->file(file)).contains("Market"));
     }
 
     void dueDateSwitchedOffClearsDatesAndAlert()

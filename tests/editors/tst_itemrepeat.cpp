@@ -2,6 +2,8 @@
 
 #include "itemstore/ItemStoreTestSupport.h"
 
+#include "RecordingTaskEdits.h"
+
 #include "actions/JVAction.h"
 #include "editors/CustomRepeatState.h"
 #include "editors/ItemRepeat.h"
@@ -54,6 +56,7 @@ private:
     ProcessStateGuard m_state{Wiring::All};
     std::unique_ptr<FixtureCopy> m_vdir;
     std::unique_ptr<StoreSession> m_session;
+    RecordingTaskEdits m_edits;
 
     QString plantsFile() const { return m_vdir->path(QStringLiteral("home/tasks/plants.ics")); }
 
@@ -83,6 +86,7 @@ private slots:
     }
     void cleanup()
     {
+        m_edits.calls.clear();
         JVAction::reset();
         m_session.reset();
         m_vdir.reset();
@@ -99,7 +103,8 @@ private slots:
         CustomRepeatState state(2);
         state.load(choice.rule, choice.rule->recurrenceEnd);
         choice.rule = state.build();
-        ItemRepeat::apply(item, choice);
+        ItemRepeat::apply(m_edits, item, choice);
+        QVERIFY(!m_edits.calls.contains(QStringLiteral("changeRecurrenceRule")));
         runEdits();
         QCOMPARE(readAll(plantsFile()), before);
     }
@@ -132,7 +137,7 @@ private slots:
         state.load(choice.rule, choice.rule->recurrenceEnd);
         state.fields().weekdaySegments[size_t(CustomRepeatState::segmentOfWeekday(5, 2))] = true;
         choice.rule = state.build();
-        ItemRepeat::apply(item, choice);
+        ItemRepeat::apply(m_edits, item, choice);
         runEdits();
 
         const QByteArray saved = readAll(plantsFile());
@@ -157,7 +162,8 @@ private slots:
         choice.clearNotes = 2;
         choice.offsetType = 5;
         choice.offsetNumber = -4;
-        ItemRepeat::apply(item, choice);
+        ItemRepeat::apply(m_edits, item, choice);
+        QCOMPARE(m_edits.calls, QStringList{QStringLiteral("changeRecurrenceRule")});
         runEdits();
         const QByteArray ics = readAll(plantsFile());
         QVERIFY2(ics.contains("RRULE:FREQ=WEEKLY;INTERVAL=3;BYDAY=SU,WE"), ics.constData());
@@ -173,7 +179,7 @@ private slots:
         JVItem again = plants();
         RepeatChoice none = ItemRepeat::choiceFor(again);
         none.rule.reset();
-        ItemRepeat::apply(again, none);
+        ItemRepeat::apply(m_edits, again, none);
         runEdits();
         QVERIFY(!readAll(plantsFile()).contains("RRULE"));
         QCOMPARE(PerItemData::repeatAfter(plants()), 0);

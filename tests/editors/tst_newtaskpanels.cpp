@@ -5,6 +5,7 @@
 #include "platform/CurrentPosition.h"
 
 #include "NewTaskFiles.h"
+#include "RecordingTaskEdits.h"
 
 #include "actions/JVAction.h"
 #include "editors/AttachmentEditServices.h"
@@ -72,6 +73,7 @@ private:
     ProcessStateGuard m_state{Wiring::All};
     std::unique_ptr<FixtureCopy> m_vdir;
     std::unique_ptr<StoreSession> m_session;
+    RecordingTaskEdits m_edits;
     std::unique_ptr<NewTaskWindow> m_window;
     QTemporaryDir m_files;
 
@@ -79,7 +81,7 @@ private:
 
     void open()
     {
-        m_window = std::make_unique<NewTaskWindow>(JVData::shared());
+        m_window = std::make_unique<NewTaskWindow>(JVData::shared(), m_edits);
         sheet()->setup();
         m_window->show();
         m_window->activateWindow();
@@ -205,6 +207,7 @@ private slots:
     void cleanup()
     {
         m_window.reset();
+        m_edits.calls.clear();
         JVAction::reset();
         m_session.reset();
         m_vdir.reset();
@@ -287,6 +290,42 @@ private slots:
         QVERIFY2(text.contains(QStringLiteral("X-TITLE=Garden Centre:geo:48.137,11.575")),
                  qPrintable(text));
         QVERIFY(text.contains(QStringLiteral("X-APPLE-PROXIMITY:DEPART")));
+    }
+
+    // A panel's answer reaches the task being entered through the edits the sheet was handed.
+    void panelAnswersGoThroughTheHandedEdits_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("operation");
+        QTest::newRow("repeat") << "openRepeatPanel"
+                                << "changeRecurrenceRule";
+        QTest::newRow("location") << "openLocationPanel"
+                                  << "changeLocation";
+    }
+    void panelAnswersGoThroughTheHandedEdits()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, operation);
+        open();
+        sheet()->applyContextDate(QDateTime(QDate(2027, 1, 14), QTime(16, 30)), true);
+        choosePanel(entry.toLatin1().constData());
+        m_edits.calls.clear();
+        if (entry == QStringLiteral("openRepeatPanel")) {
+            QPointer<RepeatPanel> panel = sheet()->repeatPanel();
+            QVERIFY(panel);
+            choose(panel->presetButton(), RepeatPanelState::EveryWeek);
+            QTest::mouseClick(panel->doneButton(), Qt::LeftButton);
+            QTRY_VERIFY(!panel);
+            QVERIFY(sheet()->currentItem()->hasRecurrenceRules);
+        } else {
+            QPointer<LocationPanel> panel = sheet()->locationPanel();
+            QVERIFY(panel);
+            panel->editor()->favPopUpChosen(2);
+            QTest::mouseClick(panel->editor()->doneButton(), Qt::LeftButton);
+            QTRY_VERIFY(!panel);
+            QVERIFY(sheet()->currentItem()->hasLocation);
+        }
+        QVERIFY2(m_edits.calls.contains(operation), qPrintable(m_edits.calls.join(u' ')));
     }
 
     // The chosen file is copied into the task's attachment folder, which follows the task to

@@ -3,6 +3,7 @@
 #include "itemstore/ItemStoreTestSupport.h"
 
 #include "NewTaskFiles.h"
+#include "RecordingTaskEdits.h"
 
 #include "actions/JVAction.h"
 #include "editors/NewTaskListBar.h"
@@ -38,13 +39,14 @@ private:
     ProcessStateGuard m_state{Wiring::All};
     std::unique_ptr<FixtureCopy> m_vdir;
     std::unique_ptr<StoreSession> m_session;
+    RecordingTaskEdits m_edits;
     std::unique_ptr<NewTaskWindow> m_window;
 
     NewTaskSheet *sheet() const { return m_window->sheet(); }
 
     void open()
     {
-        m_window = std::make_unique<NewTaskWindow>(JVData::shared());
+        m_window = std::make_unique<NewTaskWindow>(JVData::shared(), m_edits);
         sheet()->setup();
         m_window->show();
         m_window->activateWindow();
@@ -89,6 +91,7 @@ private slots:
     void cleanup()
     {
         m_window.reset();
+        m_edits.calls.clear();
         JVAction::reset();
         m_session.reset();
         m_vdir.reset();
@@ -413,6 +416,47 @@ private slots:
         QTest::mouseClick(sheet()->clearDueDateButton(), Qt::LeftButton);
         QCOMPARE(item->dueDateInt, 0);
         QVERIFY(!sheet()->alarmButton()->isVisible());
+    }
+
+    // What the sheet does to the task being entered goes through the edits it was handed:
+    // the operation is asked of them, and the file added (or none) shows it.
+    void changesGoThroughTheHandedEdits_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<QStringList>("written");
+        QTest::newRow("title typed, Return")
+            << "addNewTask" << QStringList{QStringLiteral("SUMMARY:Pick up the parcel")};
+        QTest::newRow("priority clicked, Return")
+            << "changePriority" << QStringList{QStringLiteral("PRIORITY:9")};
+        QTest::newRow("title typed, Escape") << "addNewTask" << QStringList{};
+    }
+    void changesGoThroughTheHandedEdits()
+    {
+        QFETCH(QString, operation);
+        QFETCH(QStringList, written);
+        open();
+        const QMap<QString, QByteArray> before = files();
+        m_edits.calls.clear();
+        const QString row = QString::fromLatin1(QTest::currentDataTag());
+        QTest::keyClicks(sheet()->titleTextField(), QStringLiteral("Pick up the parcel"));
+        if (row.startsWith(QStringLiteral("priority")))
+            QTest::mouseClick(sheet()->priorityButton(), Qt::LeftButton);
+        QTest::keyClick(sheet()->titleTextField(),
+                        row.endsWith(QStringLiteral("Escape")) ? Qt::Key_Escape : Qt::Key_Return);
+        QTRY_VERIFY(!m_window->isVisible());
+        QVERIFY2(m_edits.calls.contains(operation), qPrintable(m_edits.calls.join(u' ')));
+        runEdits();
+        const QMap<QString, QByteArray> created = added(before);
+        if (written.isEmpty()) {
+            QCOMPARE(files(), before);
+            return;
+        }
+        QCOMPARE(created.size(), 1);
+        const QStringList lines = todoLines(created.first());
+        for (const QString &line : std::as_const(written)) {
+            const QString property = line.section(u':', 0, 0);
+            QCOMPARE(starting(lines, property), QStringList{line});
+        }
     }
 
     void escapeDiscardsAndWritesNothing()

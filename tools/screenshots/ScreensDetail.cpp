@@ -104,7 +104,7 @@ bool shoot(screenshots::Shooter &shooter, const QString &title, int theme, const
     jv::screens::ViewStateValues state = jv::screens::snapshot(jv::JVData::shared().viewState());
     state.currentSelectedItems = {*item};
     jv::screens::applyViewState(jv::JVData::shared(), state);
-    jv::DetailPaneWidget editor(jv::JVData::shared());
+    jv::DetailPaneWidget editor(jv::JVData::shared(), jv::appTaskEdits());
     editor.resize(380, 820);
     editor.selectedItemChanged();
     QApplication::processEvents();

@@ -159,7 +159,7 @@ bool shootPane(screenshots::Shooter &shooter, const jv::JVItem &item, int theme,
 {
     shooter.setTheme(theme);
     select(item);
-    jv::DetailPaneWidget pane(jv::JVData::shared());
+    jv::DetailPaneWidget pane(jv::JVData::shared(), jv::appTaskEdits());
     // The colours the main window gives its panes.
     pane.setPalette(jv::MainWindowServices::shared().windowPalette());
     pane.resize(300, 560);

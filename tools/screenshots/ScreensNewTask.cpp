@@ -5,6 +5,7 @@
 // afterwards; nothing is written.
 
 #include "ScreenSet.h"
+#include "app/AppTaskEdits.h"
 #include "editors/NewTaskSheet.h"
 #include "editors/NewTaskWindow.h"
 #include "itemstore/JVData.h"
@@ -23,13 +24,13 @@ bool newTask(screenshots::Shooter &shooter)
     bool ok = true;
     const QDateTime now = jv::Clock::currentDateTime();
     {
-        jv::NewTaskWindow window(jv::JVData::shared());
+        jv::NewTaskWindow window(jv::JVData::shared(), jv::appTaskEdits());
         window.sheet()->setup();
         ok &= shooter.save(window, QStringLiteral("new-task-panel"));
         window.sheet()->closeWindow();
     }
     {
-        jv::NewTaskWindow window(jv::JVData::shared());
+        jv::NewTaskWindow window(jv::JVData::shared(), jv::appTaskEdits());
         jv::NewTaskSheet *sheet = window.sheet();
         sheet->setup();
         sheet->titleTextField()->setText(QObject::tr("Pick up the photo prints"));
@@ -50,7 +51,7 @@ bool newTask(screenshots::Shooter &shooter)
         const jv::SettingsKey barKey = jv::SettingsKey::showWindowBar;
         const bool barShown = jv::JVUser::shared().boolValue(barKey);
         jv::JVUser::shared().setValue(barKey, true);
-        jv::NewTaskWindow window(jv::JVData::shared());
+        jv::NewTaskWindow window(jv::JVData::shared(), jv::appTaskEdits());
         window.sheet()->setup();
         window.sheet()->titleTextField()->setText(QObject::tr("Return the library books"));
         ok &= shooter.save(window, QStringLiteral("new-task-panel-window-bar"));

@@ -5,6 +5,7 @@
 // pending task is discarded afterwards; nothing is written.
 
 #include "ScreenSet.h"
+#include "app/AppTaskEdits.h"
 #include "editors/CustomRepeatEditor.h"
 #include "editors/NewTaskSheet.h"
 #include "editors/NewTaskWindow.h"
@@ -40,7 +41,7 @@ bool newTaskPanels(screenshots::Shooter &shooter)
 {
     bool ok = true;
     const QDateTime now = jv::Clock::currentDateTime();
-    jv::NewTaskWindow window(jv::JVData::shared());
+    jv::NewTaskWindow window(jv::JVData::shared(), jv::appTaskEdits());
     jv::NewTaskSheet *sheet = window.sheet();
     sheet->setup();
     sheet->titleTextField()->setText(QObject::tr("Water the ferns"));
