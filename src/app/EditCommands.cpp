@@ -7,6 +7,7 @@
 #include "PasteIntoList.h"
 #include "itemstore/JVData.h"
 #include "views/BoardPage.h"
+#include "window/PaneOperations.h"
 #include "window/PaneState.h"
 #include "window/ShortcutTable.h"
 #include "window/TaskClipboard.h"
@@ -212,8 +213,8 @@ void run(Command command, QWidget *focus, const QList<JVItem> &selection, QMainW
         TaskClipboard::pasteIntoCurrentList(JVData::shared(), appTaskEdits(), window);
         return;
     case Command::Delete:
-        PaneState::shared().deleteItemsWithConfirmation(selection, window, false,
-                                                    &JVData::shared().viewState());
+        PaneOperations(appTaskEdits())
+            .deleteItemsWithConfirmation(selection, window, false, &JVData::shared().viewState());
         return;
     case Command::SelectAll:
         if (QAbstractItemView *view = selectableList(focus, window)) {

@@ -22,9 +22,9 @@ namespace jv {
 // The small pieces of interface state that the panes of the main window share (the pane that
 // has the keyboard focus is the view state's, `ViewState::focusOn`): whether task rows are
 // being dragged, compact rows and the one-shot flags between the Today page, the board and the
-// detail editor; and the operations the task list, the board and the split view share: deleting
-// items after a confirmation, completing the selected items, and links in a row's text. One
-// instance for the process, used on the main thread only.
+// detail editor; and links in a row's text. What the panes do to the items they share is
+// `PaneOperations`, over the edits each pane is handed. One instance for the process, used on
+// the main thread only.
 class PaneState
 {
 public:
@@ -60,29 +60,6 @@ public:
 
     // Back to the state at start (for tests).
     void reset();
-
-    // --- deleting
-    // Asks in a sheet on `window` ("Delete - title", "Are you sure?") unless `skipConfirmation`
-    // or "v3DeleteNoPopUp" is on, then deletes. Nothing for no items. `clearedSelection`: the
-    // view state whose selection is emptied once the items are gone (none: no selection is
-    // touched).
-    void deleteItemsWithConfirmation(const QList<JVItem> &items, QWidget *window,
-                                     bool skipConfirmation, ViewState *clearedSelection);
-    // Deletes the items; when a repeating event is among them it first asks once whether this
-    // occurrence or all future ones go, and that answer holds for every repeating event of the
-    // items. Cancelling deletes nothing.
-    void deleteItems(const QList<JVItem> &items, QWidget *window, ViewState *clearedSelection);
-    // Deletes at once: tasks through the edit transactions, events in the store with a commit
-    // (a repeating one for this occurrence only with `thisEventOnly`). Events of a calendar that
-    // is missing, subscribed or read-only are skipped.
-    void deleteNow(const QList<JVItem> &items, bool thisEventOnly, ViewState *clearedSelection);
-    // The sheet's message: "Delete - " and the title, or "%i Tasks" for several items.
-    static QString deletionMessage(const QList<JVItem> &items);
-    static bool isRepeatingEvent(const JVItem &item);
-
-    // --- completing: one item toggles; of several, the open tasks are completed when there is
-    // one, otherwise all are re-opened. Acts on every selected item, shown or not.
-    void toggleCompletionOfSelectedRows(const QList<JVItem> &selection);
 
     // --- links: the label shows its text with addresses and phone numbers as underlined links
     // in the given font and colour, centred; a click goes to the program's link opener.

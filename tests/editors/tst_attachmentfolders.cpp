@@ -8,6 +8,8 @@
 #include "editors/AttachmentStrip.h"
 #include "itemstore/JVData.h"
 #include "platform/media/AttachmentMediaProbe.h"
+#include "support/EngineEdits.h"
+#include "window/PaneOperations.h"
 #include "window/PaneState.h"
 
 #include <QDir>
@@ -274,7 +276,7 @@ private slots:
         QCOMPARE(JVData::shared().attachmentsData().value(plants.externalIdentifier),
                  QStringList{photo});
 
-        PaneState::shared().deleteItems({plants}, nullptr, nullptr);
+        PaneOperations(jv::test::engineEdits()).deleteItems({plants}, nullptr, nullptr);
         JVAction::shared().runActionForce(true);
         session.advance(20);
         settle();

@@ -161,6 +161,7 @@ public:
     }
     UndoManager &undoManager() override { return m_undoManager; }
     void removeAllUndoActions() override { record(QStringLiteral("removeAllUndoActions"), {}); }
+    QStringList tempIdentifiersStorage() const override { return {}; }
     void clearTempIdentifiersStorage() override
     {
         record(QStringLiteral("clearTempIdentifiersStorage"), {});

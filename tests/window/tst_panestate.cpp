@@ -96,7 +96,7 @@ private slots:
             item.isTask = true;
             items << item;
         }
-        QCOMPARE(PaneState::deletionMessage(items), message);
+        QCOMPARE(PaneOperations::deletionMessage(items), message);
     }
 
     // Return answers "Cancel": nothing goes; Ctrl+D deletes, and the file goes with the run.
@@ -108,7 +108,7 @@ private slots:
         const JVItem letter = WindowSession::task(QStringLiteral("Post the letter"));
         QVERIFY(!letter.identifier.isEmpty());
 
-        PaneState::shared().deleteItemsWithConfirmation({letter}, &window, false,
+        PaneOperations(jv::test::engineEdits()).deleteItemsWithConfirmation({letter}, &window, false,
                                                     &JVData::shared().viewState());
         QMessageBox *box = sheet(window, "deleteSheet");
         QVERIFY(box);
@@ -121,7 +121,7 @@ private slots:
         QVERIFY(!WindowSession::task(QStringLiteral("Post the letter")).identifier.isEmpty());
         QVERIFY(s.sounds->sounds.isEmpty());
 
-        PaneState::shared().deleteItemsWithConfirmation({letter}, &window, false,
+        PaneOperations(jv::test::engineEdits()).deleteItemsWithConfirmation({letter}, &window, false,
                                                     &JVData::shared().viewState());
         box = sheet(window, "deleteSheet");
         QVERIFY(box);
@@ -154,7 +154,7 @@ private slots:
         const QString yogaFile = QStringLiteral("personal/family/yoga.ics");
         QCOMPARE(exdateCount(s.file(yogaFile)), 0);
 
-        PaneState::shared().deleteItemsWithConfirmation({tickets, yoga, dinner}, &window, false,
+        PaneOperations(jv::test::engineEdits()).deleteItemsWithConfirmation({tickets, yoga, dinner}, &window, false,
                                                     &JVData::shared().viewState());
         QMessageBox *box = sheet(window, "deleteSheet");
         QVERIFY(box);
@@ -191,7 +191,7 @@ private slots:
         window.show();
         const JVItem tickets = WindowSession::task(QStringLiteral("Book the tickets"));
         const JVItem yoga = WindowSession::event(QStringLiteral("Yoga"));
-        PaneState::shared().deleteItemsWithConfirmation({tickets, yoga}, &window, true,
+        PaneOperations(jv::test::engineEdits()).deleteItemsWithConfirmation({tickets, yoga}, &window, true,
                                                     &JVData::shared().viewState());
         QMessageBox *box = sheet(window, "recurringEventSheet");
         QVERIFY(box);
@@ -269,7 +269,7 @@ private slots:
             QVERIFY(!item.identifier.isEmpty());
             items << item;
         }
-        PaneState::shared().toggleCompletionOfSelectedRows(items);
+        PaneOperations(jv::test::engineEdits()).toggleCompletionOfSelectedRows(items);
         s.advance(0.0);
         QStringList marked;
         QStringList opening;
