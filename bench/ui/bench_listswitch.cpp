@@ -118,7 +118,7 @@ int main(int argc, char *argv[])
     }
 
     TaskListPage page(JVData::shared());
-    page.setFollowsStore(false);
+    page.setFollowsListChanges(false);
     page.resize(480, 900);
     page.show();
     QApplication::processEvents();

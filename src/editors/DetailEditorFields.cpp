@@ -239,7 +239,7 @@ void DetailEditor::priorityButtonAction(int button)
         return;
     JVAction::shared().changePriority(*m_item, value);
     updatePriorityButtons();
-    postFetchFinished();
+    requestItemsRefresh();
 }
 
 void DetailEditor::updateListButton()
@@ -313,7 +313,7 @@ void DetailEditor::listButtonAction()
             for (const calstore::Calendar &c : std::as_const(m_lists)) {
                 if (c.calendarIdentifier == action->data().toString()) {
                     JVAction::shared().changeList(*m_item, c);
-                    postFetchFinished();
+                    requestItemsRefresh();
                     return;
                 }
             }
@@ -368,7 +368,7 @@ void DetailEditor::locationButtonAction()
         if (!rebaseForWrite())
             return;
         JVAction::shared().changeLocation(*m_item, std::nullopt);
-        postFetchFinished();
+        requestItemsRefresh();
     } else {
         const QRect global(m_locationButton->mapToGlobal(QPoint(0, 0)), m_locationButton->size());
         emit locationPanelRequested(
@@ -394,15 +394,15 @@ void DetailEditor::datePickerDidSelectDate(const std::optional<QDateTime> &date,
         break;
     case Change::DueDate:
         engine.changeDueDate(*m_item, plan.date, true, true);
-        postFetchFinished();
+        requestItemsRefresh();
         break;
     case Change::StartSeconds:
         engine.changeStartDateInt(*m_item, plan.startSeconds);
-        postFetchFinished();
+        requestItemsRefresh();
         break;
     case Change::AlertDate:
         engine.changeAlertDate(*m_item, plan.date, false);
-        postFetchFinished();
+        requestItemsRefresh();
         break;
     case Change::RepeatEnd:
         if (plan.date)
@@ -411,7 +411,7 @@ void DetailEditor::datePickerDidSelectDate(const std::optional<QDateTime> &date,
             m_rule->recurrenceEnd.reset();
         if (m_item) {
             engine.changeRecurrenceRule(*m_item, m_rule);
-            postFetchFinished();
+            requestItemsRefresh();
         }
         break;
     case Change::EventDates: {
@@ -423,12 +423,12 @@ void DetailEditor::datePickerDidSelectDate(const std::optional<QDateTime> &date,
         updateDateView();
         StoreWriter::shared().saveEventEdits(
             m_item->identifier, {.start = plan.eventStart, .end = plan.eventEnd}, occurrenceStart);
-        postFetchFinished();
+        requestItemsRefresh();
         break;
     }
     case Change::CompletionDate:
         engine.changeCompletionDate(*m_item, *plan.date);
-        postFetchFinished();
+        requestItemsRefresh();
         break;
     }
     if (plan.refreshDate)
@@ -452,7 +452,7 @@ void DetailEditor::didSelectRepeatChoice(const RepeatChoice &choice)
     m_rule = choice.rule;
     ItemRepeat::apply(*m_item, choice);
     EditNeighbourServices::shared().uploadTasks();
-    postFetchFinished();
+    requestItemsRefresh();
     updateRepeatView();
 }
 
@@ -461,7 +461,7 @@ void DetailEditor::didSelectLocationAlarm(const std::optional<calstore::Alarm> &
     if (!m_item || !rebaseForWrite())
         return;
     JVAction::shared().changeLocation(*m_item, alarm);
-    postFetchFinished();
+    requestItemsRefresh();
 }
 
 } // namespace jv

@@ -117,7 +117,7 @@ std::optional<JVItem> DetailEditor::saveSubtaskList(const JVItem &shown, const Q
         JVAction &engine = JVAction::shared();
         engine.changeSubtasks(item, parsed.subtasks);
         engine.runActionForce(false);
-        postFetchFinished();
+        requestItemsRefresh();
     }
     if (m_item && m_item->identifier == item.identifier) {
         m_item = item;

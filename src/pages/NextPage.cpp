@@ -285,9 +285,9 @@ NextPage::NextPage(JVData &data, QWidget *parent)
     prepareNextLists();
     loadNextLists();
     applyAppearance(false);
-    m_observer = NotificationCenter::defaultCenter().addObserver(
-        QString(NotificationNames::FetchFinished), this,
-        [this](const Notification &) { refreshFromFetch(); });
+    connect(&JVDB::shared(), &JVDB::tasksPublished, this, &NextPage::refreshFromFetch);
+    connect(&m_data.viewState(), &ViewState::itemsRefreshRequested, this,
+            &NextPage::refreshFromFetch);
     resumeFocusPeriod();
     reloadRows();
 }
@@ -300,8 +300,6 @@ NextPage::~NextPage()
         scheduler.cancel(this, action);
     for (const QString &identifier : std::as_const(m_completedIdentifiers))
         scheduler.cancel(this, kRemoveTemp + identifier);
-    if (m_observer)
-        NotificationCenter::defaultCenter().removeObserver(m_observer);
 }
 
 void NextPage::buildWidgets()

@@ -26,7 +26,7 @@ void post(QLatin1StringView name)
 
 void postRedraw(ViewState &viewState)
 {
-    post(NotificationNames::FetchFinished);
+    viewState.requestItemsRefresh();
     viewState.announceSelectedItems();
 }
 

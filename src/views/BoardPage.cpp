@@ -602,7 +602,7 @@ void BoardPage::moveCurrentItemLeft()
         viewData(), viewCode(viewData().currentView()), m_boards.at(i - 1).title);
     for (JVItem item : viewData().viewState().currentSelectedItems())
         value.applyTo(item, list);
-    post(NotificationNames::FetchFinished);
+    viewData().viewState().requestItemsRefresh();
     viewData().viewState().announceSelectedItems();
 }
 
@@ -618,7 +618,7 @@ void BoardPage::moveCurrentItemRight()
         viewData(), viewCode(viewData().currentView()), m_boards.at(i + 1).title);
     for (JVItem item : viewData().viewState().currentSelectedItems())
         value.applyTo(item, list);
-    post(NotificationNames::FetchFinished);
+    viewData().viewState().requestItemsRefresh();
     viewData().viewState().announceSelectedItems();
 }
 
@@ -653,7 +653,7 @@ void BoardPage::completeSubtask()
     }
     if (user.boolValue(SettingsKey::sound1))
         NotificationServices::shared().soundEffect(3);
-    post(NotificationNames::FetchFinished);
+    viewData().viewState().requestItemsRefresh();
 }
 
 // --- printing

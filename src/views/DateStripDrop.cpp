@@ -101,7 +101,7 @@ std::optional<QDateTime> DateStripDrop::newDueDate(const JVData &data, ViewKind 
     return moment.isValid() ? std::optional<QDateTime>(moment) : std::nullopt;
 }
 
-int DateStripDrop::drop(const JVData &viewState, ViewKind view, int tag, const QMimeData &data)
+int DateStripDrop::drop(JVData &viewState, ViewKind view, int tag, const QMimeData &data)
 {
     int moved = 0;
     for (const QString &identifier : taskIdentifiers(data)) {
@@ -124,7 +124,7 @@ int DateStripDrop::drop(const JVData &viewState, ViewKind view, int tag, const Q
             continue;
         ++moved;
         JVAction::shared().moveDueDate(*task, *due);
-        NotificationCenter::defaultCenter().post(NotificationNames::FetchFinished);
+        viewState.viewState().requestItemsRefresh();
     }
     return moved;
 }

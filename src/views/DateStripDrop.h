@@ -41,9 +41,9 @@ public:
                                                const QDateTime &oldDue);
 
     // Moves every open task of the drag that the item store holds, through the edit
-    // transactions, and posts "FetchFinishedNotification" after each. An undated task starts
+    // transactions, and asks the view state to refresh the shown items after each. An undated task starts
     // from the default due date of new tasks. Returns how many tasks moved.
-    static int drop(const JVData &viewState, ViewKind view, int tag, const QMimeData &data);
+    static int drop(JVData &viewState, ViewKind view, int tag, const QMimeData &data);
 };
 
 } // namespace jv

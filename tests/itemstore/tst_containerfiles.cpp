@@ -342,7 +342,7 @@ private slots:
         store.loadFiles();
         QVERIFY(store.refreshFlags().needFileSave);
         QCOMPARE(log.entries(),
-                 (QStringList{"FetchFinishedNotification", "RefreshListsNotification"}));
+                 (QStringList{"tasksPublished", "RefreshListsNotification"}));
         QVERIFY(StoreBridge::shared().tasksUpdated() && StoreBridge::shared().eventsUpdated());
     }
 
@@ -435,7 +435,7 @@ private slots:
             return;
         }
         QCOMPARE(log.entries(),
-                 (QStringList{"FetchFinishedNotification", "RefreshListsNotification"}));
+                 (QStringList{"tasksPublished", "RefreshListsNotification"}));
         QCOMPARE(identifiers(store.tasksArray()), (QStringList{"A", "B"}));
         QCOMPARE(identifiers(store.eventsArray()), QStringList{"E"});
         QCOMPARE(store.listsArray().at(0).count, std::optional(2));
