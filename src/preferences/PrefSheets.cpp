@@ -5,8 +5,6 @@
 #include "PrefRows.h"
 
 #include "itemstore/ViewState.h"
-#include "model/NotificationNames.h"
-#include "platform/NotificationCenter.h"
 
 #include <QCoreApplication>
 
@@ -17,11 +15,6 @@ namespace {
 QString tr(const char *text)
 {
     return QCoreApplication::translate("PrefSheets", text);
-}
-
-void post(QLatin1StringView name)
-{
-    NotificationCenter::defaultCenter().post(QString(name));
 }
 
 void postRedraw(ViewState &viewState)

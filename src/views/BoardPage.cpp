@@ -44,11 +44,6 @@ namespace jv {
 
 namespace {
 
-void post(QLatin1StringView name)
-{
-    NotificationCenter::defaultCenter().post(QString(name));
-}
-
 } // namespace
 
 JVData &BoardPage::viewData() const

@@ -34,7 +34,8 @@ Change changeNamed(const QString &name)
          [](ViewState &) { JVAction::shared().delayRefreshData(); }},
         {QStringLiteral("completions written"),
          [](ViewState &) { JVAction::shared().writeThenShowCompletions(); }},
-        {QStringLiteral("menu's quick action run"), [](ViewState &) { postAfterMenuRun(); }},
+        {QStringLiteral("menu's quick action run"),
+         [](ViewState &) { QuickActionRuns::postAfterMenuRun(); }},
         {QStringLiteral("deletion from the detail"),
          [](ViewState &) { PaneOperations(appTaskEdits()).deleteNow({}, false, nullptr); }},
         {QStringLiteral("deletion clearing a window's selection"),
@@ -59,9 +60,9 @@ private slots:
     {
         QTest::addColumn<QString>("change");
         QTest::addColumn<Target>("target");
-        for (const char *name : {"edit engine's forced run", "edit engine's refresh after a sync",
-                                 "completions written", "menu's quick action run",
-                                 "deletion from the detail"})
+        for (const char *name :
+             {"edit engine's forced run", "edit engine's refresh after a sync",
+              "completions written", "menu's quick action run", "deletion from the detail"})
             QTest::newRow(name) << QString::fromLatin1(name) << Target::Process;
         QTest::newRow("deletion clearing a window's selection")
             << QStringLiteral("deletion clearing a window's selection") << Target::Window;
@@ -87,6 +88,7 @@ private slots:
                 [&publications] { ++publications; });
 
         run(window);
+        s.advance(0.0); // the edit engine's queued work
         int &expected = target == Target::Process ? processRequests : windowRequests;
         const int &other = target == Target::Process ? windowRequests : processRequests;
         QTRY_COMPARE(expected, 1);

@@ -231,9 +231,10 @@ public:
 class NotificationLog
 {
 public:
-    NotificationLog()
+    // `store`: the item store whose publications are counted.
+    explicit NotificationLog(JVDB &store = JVDB::shared())
     {
-        QObject::connect(&JVDB::shared(), &JVDB::tasksPublished, &m_context,
+        QObject::connect(&store, &JVDB::tasksPublished, &m_context,
                          [this] { m_entries << QStringLiteral("tasksPublished"); });
         NotificationCenter &center = NotificationCenter::defaultCenter();
         for (const char *name :

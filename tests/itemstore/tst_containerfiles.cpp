@@ -338,7 +338,7 @@ private slots:
     void firstLaunchMarksTheFilesStaleAndAnnounces()
     {
         JVDB store;
-        NotificationLog log;
+        NotificationLog log(store);
         store.loadFiles();
         QVERIFY(store.refreshFlags().needFileSave);
         QCOMPARE(log.entries(),
@@ -420,7 +420,7 @@ private slots:
         }
         JVDB store;
         JVDBTestAccess(store).listsArray() = {listOf("L1", ListType::Single)};
-        NotificationLog log;
+        NotificationLog log(store);
         store.loadFilesInBackground();
         QVERIFY(store.tasksArray().isEmpty()); // nothing is decoded on this thread
         if (publishedMeanwhile)
