@@ -71,7 +71,6 @@ using namespace jv::bench;
 
 namespace {
 
-const QString kFetchFinished = QStringLiteral("FetchFinishedNotification");
 const QString kSyncIndicator = QStringLiteral("SyncIndicatorNotification");
 
 double msSince(const QElapsedTimer &timer)
@@ -89,7 +88,7 @@ bool refreshEnded(const Notification &n)
 
 // Accepts a publication that holds tasks (reading saved files publishes too, empty when there
 // are none).
-bool tasksPublished(const Notification &)
+bool publishedTasks()
 {
     return !JVDB::shared().tasksArray().isEmpty();
 }
@@ -115,6 +114,28 @@ double waitFor(const QString &name, const Accept &accept, const std::function<vo
     if (!seen)
         loop.exec();
     NotificationCenter::defaultCenter().removeObserver(id);
+    return seen ? msSince(timer) : -1;
+}
+
+// Runs the event loop until the item store publishes (and `accept`, when given, accepts the
+// publication), or the timeout passes; the elapsed milliseconds, or -1.
+double waitForPublication(const std::function<bool()> &accept, const std::function<void()> &start,
+                          int timeoutMs = 120000)
+{
+    QEventLoop loop;
+    QElapsedTimer timer;
+    bool seen = false;
+    QObject::connect(&JVDB::shared(), &JVDB::tasksPublished, &loop, [&] {
+        if (accept && !accept())
+            return;
+        seen = true;
+        loop.quit();
+    });
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    timer.start();
+    start();
+    if (!seen)
+        loop.exec();
     return seen ? msSince(timer) : -1;
 }
 
@@ -169,7 +190,7 @@ double start()
 {
     QElapsedTimer timer;
     timer.start();
-    const double published = waitFor(kFetchFinished, tasksPublished, [] {
+    const double published = waitForPublication(publishedTasks, [] {
         JVUser::shared().registerDefaults();
         JVData::shared().setup();
         JVDB::shared().refreshData();
@@ -206,7 +227,7 @@ std::optional<ChangeTiming> changeAndWait(const GeneratedItem &item, const QByte
             if (noticeAt < 0)
                 noticeAt = timer.nsecsElapsed();
         });
-    const auto fetched = center.addObserver(kFetchFinished, nullptr, [&](const Notification &) {
+    const auto fetched = QObject::connect(&JVDB::shared(), &JVDB::tasksPublished, &loop, [&] {
         if (noticeAt >= 0 && endAt < 0) {
             endAt = timer.nsecsElapsed();
             timing.published = true;
@@ -226,7 +247,7 @@ std::optional<ChangeTiming> changeAndWait(const GeneratedItem &item, const QByte
     if (written)
         loop.exec();
     QObject::disconnect(noticeConnection);
-    center.removeObserver(fetched);
+    QObject::disconnect(fetched);
     center.removeObserver(ended);
     if (!written)
         return std::nullopt;
@@ -436,7 +457,7 @@ int main(int argc, char *argv[])
                                       direct->summary + " (direct " + QByteArray::number(i) + ")",
                                       now, &error);
         store.resetEventStore();
-        const double ms = waitFor(kFetchFinished, {}, [&store] { store.refreshData(); });
+        const double ms = waitForPublication({}, [&store] { store.refreshData(); });
         if (ms >= 0)
             directSamples.append(ms);
         waitUntilIdle();
@@ -458,7 +479,7 @@ int main(int argc, char *argv[])
             reminder.readAs = {};
             StoreBridgeTestAccess::deliver(bridge, index, reminder, samples == &itemStoreNamed);
             const double ms =
-                waitFor(kFetchFinished, {}, [] { JVDB::shared().fetchDoneFromStoreBridge(); });
+                waitForPublication({}, [] { JVDB::shared().fetchDoneFromStoreBridge(); });
             if (ms >= 0)
                 samples->append(ms);
             waitUntilIdle();

@@ -121,7 +121,7 @@ int main(int argc, char *argv[])
     // The page's edits are the edit engine's, as the program hands them.
     EngineTaskEdits edits;
     TaskListPage page(JVData::shared(), edits);
-    page.setFollowsStore(false);
+    page.setFollowsListChanges(false);
     page.resize(480, 900);
     page.show();
     QApplication::processEvents();

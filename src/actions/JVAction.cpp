@@ -382,7 +382,7 @@ void JVAction::writeThenShowCompletions()
 {
     async([this] {
         runForcedQueue(false);
-        post(NotificationNames::FetchFinished);
+        JVData::shared().viewState().requestItemsRefresh();
         if (m_build == Build::Application)
             JVData::shared().viewState().announceSelectedItems();
     });
@@ -854,12 +854,12 @@ void JVAction::drainStep(bool first)
 void JVAction::delayRefreshData()
 {
     post(NotificationNames::RefreshWithTableRefresh);
-    post(NotificationNames::FetchFinished);
+    JVData::shared().viewState().requestItemsRefresh();
 }
 
 void JVAction::forceRunToRefresh()
 {
-    post(NotificationNames::FetchFinished);
+    JVData::shared().viewState().requestItemsRefresh();
     runActionForce(false);
 }
 

@@ -284,7 +284,7 @@ void AppMenus::buildListsMenu()
                     continue;
                 for (JVItem task : tasks)
                     JVAction::shared().changeList(task, target);
-                post(NotificationNames::FetchFinished);
+                JVData::shared().viewState().requestItemsRefresh();
                 JVData::shared().viewState().announceSelectedItems();
                 return;
             }

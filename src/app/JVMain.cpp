@@ -112,14 +112,18 @@ void JVMain::applyDayChange()
     center.post(NotificationNames::CurrentTodayChanged);
     center.post(NotificationNames::MoveToToday);
 
-    center.addObserver(NotificationNames::FetchFinished, this,
-                       [this](const Notification &) { todayDateChangeSyncFinished(); });
+    m_dayChangeWaits << connect(&JVDB::shared(), &JVDB::tasksPublished, this,
+                                &JVMain::todayDateChangeSyncFinished);
+    m_dayChangeWaits << connect(&data.viewState(), &ViewState::itemsRefreshRequested, this,
+                                &JVMain::todayDateChangeSyncFinished);
     JVDB::shared().refreshData();
 }
 
 void JVMain::todayDateChangeSyncFinished()
 {
-    NotificationCenter::defaultCenter().removeObservers(this, NotificationNames::FetchFinished);
+    for (const QMetaObject::Connection &wait : std::as_const(m_dayChangeWaits))
+        disconnect(wait);
+    m_dayChangeWaits.clear();
     PerformScheduler::shared().perform(this, kNotificationsAction, 3.0,
                                        [this] { refreshNotificationsAfterMoment(); });
 }

@@ -34,7 +34,8 @@ public:
     void todayDateChanged();
     void todayDateChangedAction();
     // Today moves to the new day everywhere, the views are told and the store fetches; the
-    // notifications are rebuilt 3.0 s after the next fetch that finishes.
+    // notifications are rebuilt 3.0 s after the next publication of the item store or refresh
+    // request of the view state, whichever comes first.
     void applyDayChange();
     void todayDateChangeSyncFinished();
     void refreshNotificationsAfterMoment();
@@ -57,6 +58,8 @@ private:
     JVMain();
 
     DayChangeTimer m_dayChangeTimer;
+    // The day changes' waits for the next publication; the first that comes ends them all.
+    QList<QMetaObject::Connection> m_dayChangeWaits;
     int m_isCalculatingAppIconBadgeCount = 0;
 };
 

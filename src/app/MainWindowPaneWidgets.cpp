@@ -174,7 +174,7 @@ void SidebarPaneWidget::openListEditor(ListType kind, const QString &identifier)
 TaskListPaneWidget::TaskListPaneWidget(JVData &viewState, TaskEdits &edits, QWidget *parent)
     : TaskListPage(viewState, edits, parent)
 {
-    setFollowsStore(false);
+    setFollowsListChanges(false);
     setTheme(taskListThemeFromAppearance());
     tableView()->viewport()->installEventFilter(this);
     // For the end-to-end tests and bug reports (debug level of "jv.app"): the tasks the list

@@ -51,8 +51,9 @@ private:
     void openListEditor(ListType kind, const QString &identifier);
 };
 
-// The task list page as the main window's middle pane. The pane is driven by the window (its
-// middle pane refreshes it after each fetch), so it does not follow the store by itself. Logs
+// The task list page as the main window's middle pane. It refreshes itself after each
+// publication and refresh request as the page does anywhere; a new current list is the middle
+// pane's to show (it rebuilds the shown page once for a list and its view). Logs
 // what it shows each time that changes: the start's first painted window, for the start
 // benchmark and the end-to-end test.
 class TaskListPaneWidget : public TaskListPage, public TaskListPane

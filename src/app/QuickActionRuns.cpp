@@ -111,7 +111,7 @@ bool run(const QString &identifier, const QList<JVItem> &targets, QWidget *windo
 void postAfterMenuRun()
 {
     QTimer::singleShot(0, QCoreApplication::instance(), [] {
-        NotificationCenter::defaultCenter().post(QString(NotificationNames::FetchFinished));
+        JVData::shared().viewState().requestItemsRefresh();
         JVData::shared().viewState().announceSelectedItems();
     });
 }

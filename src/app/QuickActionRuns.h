@@ -32,8 +32,8 @@ bool run(const QString &identifier, const QList<JVItem> &targets, QWidget *windo
 void runQuickAction(const QVariantMap &quickAction, const QList<JVItem> &targets, QWidget *window,
                     const JVItem *context, const std::function<void(bool ran)> &after);
 
-// The Touch Bar's and the application menu's ending: the store's fetch notice, then the view
-// state's announcement of the selection, once from the main queue.
+// The Touch Bar's and the application menu's ending: the view state's refresh request, then
+// its announcement of the selection, once from the main queue.
 void postAfterMenuRun();
 
 } // namespace QuickActionRuns

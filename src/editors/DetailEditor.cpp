@@ -619,9 +619,9 @@ void DetailEditor::installUndoShortcuts()
 
 // --- More menu
 
-void DetailEditor::postFetchFinished()
+void DetailEditor::requestItemsRefresh()
 {
-    post(NotificationNames::FetchFinished);
+    viewData().viewState().requestItemsRefresh();
 }
 
 } // namespace jv

@@ -44,8 +44,8 @@ class SubtaskTableView;
 // subtasks, quick actions, links, More menu), or a line saying that no item or several are
 // selected. It follows the view state's `selectedItemsAnnounced` and the store's publication of
 // the shown task (as published, with the queued edits laid over); tasks change through the
-// `TaskEdits` it is handed, events through the store writer, and every change posts
-// "FetchFinishedNotification".
+// `TaskEdits` it is handed, events through the store writer, and every change asks the view
+// state to refresh the shown items (`ViewState::requestItemsRefresh`).
 //
 // Text is saved when a field's editing ends, never while typing; a new selection saves the
 // pending title or notes of the item shown before (by that item's kind). What lies beyond the
@@ -239,7 +239,7 @@ private:
     // An edit of a task another program deleted is not written (it would bring the task back
     // unasked); the user is told.
     void refuseEditOfDeletedTask(const JVItem &item);
-    void postFetchFinished();
+    void requestItemsRefresh();
     void endEditing();
     bool inWindowTaskDetail() const;
 

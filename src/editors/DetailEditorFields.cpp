@@ -239,7 +239,7 @@ void DetailEditor::priorityButtonAction(int button)
         return;
     m_edits.changePriority(*m_item, value);
     updatePriorityButtons();
-    postFetchFinished();
+    requestItemsRefresh();
 }
 
 void DetailEditor::updateListButton()
@@ -313,7 +313,7 @@ void DetailEditor::listButtonAction()
             for (const calstore::Calendar &c : std::as_const(m_lists)) {
                 if (c.calendarIdentifier == action->data().toString()) {
                     m_edits.changeList(*m_item, c);
-                    postFetchFinished();
+                    requestItemsRefresh();
                     return;
                 }
             }
@@ -368,7 +368,7 @@ void DetailEditor::locationButtonAction()
         if (!rebaseForWrite())
             return;
         m_edits.changeLocation(*m_item, std::nullopt);
-        postFetchFinished();
+        requestItemsRefresh();
     } else {
         const QRect global(m_locationButton->mapToGlobal(QPoint(0, 0)), m_locationButton->size());
         emit locationPanelRequested(
@@ -393,15 +393,15 @@ void DetailEditor::datePickerDidSelectDate(const std::optional<QDateTime> &date,
         break;
     case Change::DueDate:
         m_edits.changeDueDate(*m_item, plan.date, true, true);
-        postFetchFinished();
+        requestItemsRefresh();
         break;
     case Change::StartSeconds:
         m_edits.changeStartDateInt(*m_item, plan.startSeconds);
-        postFetchFinished();
+        requestItemsRefresh();
         break;
     case Change::AlertDate:
         m_edits.changeAlertDate(*m_item, plan.date, false);
-        postFetchFinished();
+        requestItemsRefresh();
         break;
     case Change::RepeatEnd:
         if (plan.date)
@@ -410,7 +410,7 @@ void DetailEditor::datePickerDidSelectDate(const std::optional<QDateTime> &date,
             m_rule->recurrenceEnd.reset();
         if (m_item) {
             m_edits.changeRecurrenceRule(*m_item, m_rule);
-            postFetchFinished();
+            requestItemsRefresh();
         }
         break;
     case Change::EventDates: {
@@ -422,12 +422,12 @@ void DetailEditor::datePickerDidSelectDate(const std::optional<QDateTime> &date,
         updateDateView();
         StoreWriter::shared().saveEventEdits(
             m_item->identifier, {.start = plan.eventStart, .end = plan.eventEnd}, occurrenceStart);
-        postFetchFinished();
+        requestItemsRefresh();
         break;
     }
     case Change::CompletionDate:
         m_edits.changeCompletionDate(*m_item, *plan.date);
-        postFetchFinished();
+        requestItemsRefresh();
         break;
     }
     if (plan.refreshDate)
@@ -451,7 +451,7 @@ void DetailEditor::didSelectRepeatChoice(const RepeatChoice &choice)
     m_rule = choice.rule;
     ItemRepeat::apply(m_edits, *m_item, choice);
     EditNeighbourServices::shared().uploadTasks();
-    postFetchFinished();
+    requestItemsRefresh();
     updateRepeatView();
 }
 
@@ -460,7 +460,7 @@ void DetailEditor::didSelectLocationAlarm(const std::optional<calstore::Alarm> &
     if (!m_item || !rebaseForWrite())
         return;
     m_edits.changeLocation(*m_item, alarm);
-    postFetchFinished();
+    requestItemsRefresh();
 }
 
 } // namespace jv

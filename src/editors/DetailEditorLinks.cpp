@@ -179,25 +179,25 @@ void DetailEditor::moreCommand(int command)
     case Command::Decline:
         StoreWriter::shared().setCurrentUserParticipantStatus(
             item.identifier, DetailMoreMenu::replyStatus(Command(command)));
-        postFetchFinished();
+        requestItemsRefresh();
         break;
     case Command::Duplicate:
         if (const auto event = JVDB::shared().eventOccurrenceForItem(item.identifier, &item)) {
             StoreWriter::shared().duplicateEvent(*event);
-            postFetchFinished();
+            requestItemsRefresh();
         }
         break;
     case Command::DuplicateAsTask: {
         const ItemPtr copy = m_edits.duplicateTask(item, true);
         if (copy) {
             m_edits.addNewTask(*copy, copy->title);
-            postFetchFinished();
+            requestItemsRefresh();
         }
         break;
     }
     case Command::DuplicateAsEvent:
         StoreWriter::shared().addEventFromItem(item);
-        postFetchFinished();
+        requestItemsRefresh();
         break;
     case Command::CopyLink:
         QGuiApplication::clipboard()->setText(DetailMoreMenu::taskLink(item));

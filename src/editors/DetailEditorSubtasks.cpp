@@ -116,7 +116,7 @@ std::optional<JVItem> DetailEditor::saveSubtaskList(const JVItem &shown, const Q
         item.realNotes = parsed.realNotes;
         m_edits.changeSubtasks(item, parsed.subtasks);
         m_edits.runActionForce(false);
-        postFetchFinished();
+        requestItemsRefresh();
     }
     if (m_item && m_item->identifier == item.identifier) {
         m_item = item;

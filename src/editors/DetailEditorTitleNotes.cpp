@@ -101,7 +101,7 @@ void DetailEditor::saveTitleFor(JVItem &item, const QString &text)
         StoreWriter::shared().saveEventEdits(item.identifier, {.title = text},
                                                 item.startDateInt);
     }
-    postFetchFinished();
+    requestItemsRefresh();
 }
 
 void DetailEditor::saveNotesFor(JVItem &item, const QString &text)
@@ -130,7 +130,7 @@ void DetailEditor::saveNotesFor(JVItem &item, const QString &text)
         StoreWriter::shared().saveEventEdits(item.identifier, {.notes = text},
                                                 item.startDateInt);
     }
-    postFetchFinished();
+    requestItemsRefresh();
 }
 
 std::optional<JVItem> DetailEditor::newestForWrite(const JVItem &shown) const

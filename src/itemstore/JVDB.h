@@ -42,10 +42,11 @@ using ListSorts = QHash<QString, QList<SortDescriptor>>;
 // calendar store and what the views show of it. A refresh cycle checks the calendars, fetches,
 // converts reminders and events into items on the work queue "JVDB.Work", lays the edits not
 // yet committed over them, and publishes the arrays on the main thread only when they changed,
-// announcing it with "FetchFinishedNotification" and "RefreshListsNotification".
+// announcing it with `tasksPublished` and "RefreshListsNotification".
 //
 // Its state is read and written on the main thread; the work queue gets copies. Each named
-// notification it posts is also emitted as a signal of the same meaning.
+// notification it posts is also emitted as a signal of the same meaning; the publication of
+// the tasks is the signal alone (`tasksPublished`), which the views follow.
 class JVDB : public QObject
 {
     Q_OBJECT
@@ -481,7 +482,8 @@ public:
     static QList<List> defaultLists();
 
 signals:
-    // Beside "FetchFinishedNotification": new tasks and events are published.
+    // New tasks and events are published (the one road by which a fetch reaches the views;
+    // a change shown without a fetch is `ViewState::requestItemsRefresh`).
     void tasksPublished();
     // Beside "RefreshListsNotification": the lists' counts or order changed.
     void listsRefreshed();

@@ -35,7 +35,6 @@ const QString kCheckUpcomingDueDate = QStringLiteral("checkUpcomingDueDate");
 
 void JVDB::postTasksPublished()
 {
-    NotificationCenter::defaultCenter().post(NotificationNames::FetchFinished);
     emit tasksPublished();
 }
 

@@ -38,8 +38,7 @@ ViewState::~ViewState() = default;
 
 void ViewState::setCurrentView(ViewKind view)
 {
-    if (assign(m_currentView, view))
-        emit currentViewChanged(view);
+    assign(m_currentView, view);
 }
 
 void ViewState::announceCurrentView(ViewKind view)
@@ -51,8 +50,7 @@ void ViewState::announceCurrentView(ViewKind view)
 
 void ViewState::setCurrentList(const std::optional<List> &list)
 {
-    if (assign(m_currentList, list))
-        emit currentListChanged();
+    assign(m_currentList, list);
 }
 
 void ViewState::showCurrentList(const std::optional<List> &list)
@@ -92,34 +90,34 @@ void ViewState::announceSelectedItems()
     post(NotificationNames::CurrentSelectedItemChanged);
 }
 
+void ViewState::requestItemsRefresh()
+{
+    emit itemsRefreshRequested();
+}
+
 void ViewState::setSelectedDate(const std::optional<QDateTime> &date)
 {
-    if (assign(m_selectedDate, date))
-        emit selectedDateChanged();
+    assign(m_selectedDate, date);
 }
 
 void ViewState::setCurrentListItems(const QList<JVItem> &items)
 {
-    if (assign(m_currentListItems, items))
-        emit currentListItemsChanged();
+    assign(m_currentListItems, items);
 }
 
 void ViewState::setCurrentListAllItems(const QList<JVItem> &items)
 {
-    if (assign(m_currentListAllItems, items))
-        emit currentListAllItemsChanged();
+    assign(m_currentListAllItems, items);
 }
 
 void ViewState::setAvailable(bool available)
 {
-    if (assign(m_isAvailable, available))
-        emit availableChanged(available);
+    assign(m_isAvailable, available);
 }
 
 void ViewState::setSearching(bool searching)
 {
-    if (assign(m_isSearching, searching))
-        emit searchingChanged(searching);
+    assign(m_isSearching, searching);
 }
 
 void ViewState::setFocusRunning(bool running)
@@ -130,57 +128,40 @@ void ViewState::setFocusRunning(bool running)
 
 void ViewState::setWidgetStatusChanged(bool changed)
 {
-    if (assign(m_widgetStatusChanged, changed))
-        emit widgetStatusChangedChanged(changed);
+    assign(m_widgetStatusChanged, changed);
 }
 
 void ViewState::setBlockRefresh(bool block)
 {
-    if (assign(m_blockRefresh, block))
-        emit blockRefreshChanged(block);
+    assign(m_blockRefresh, block);
 }
 
 void ViewState::setManuallyChangingLayout(bool changing)
 {
-    if (assign(m_isManuallyChangingLayout, changing))
-        emit manuallyChangingLayoutChanged(changing);
+    assign(m_isManuallyChangingLayout, changing);
 }
 
 void ViewState::saveBoardTableOffsetY(const QString &listIdentifier,
                                       const QMap<QString, double> &offsets)
 {
-    const bool known = m_savedBoardTableOffsetY.contains(listIdentifier);
     QMap<QString, double> &saved = m_savedBoardTableOffsetY[listIdentifier];
-    bool changed = !known;
-    for (auto it = offsets.cbegin(); it != offsets.cend(); ++it) {
-        const auto old = saved.constFind(it.key());
-        if (old == saved.cend() || *old != it.value()) {
-            saved.insert(it.key(), it.value());
-            changed = true;
-        }
-    }
-    if (changed)
-        emit savedBoardTableOffsetYChanged();
+    for (auto it = offsets.cbegin(); it != offsets.cend(); ++it)
+        saved.insert(it.key(), it.value());
 }
 
 void ViewState::clearSavedBoardTableOffsetY()
 {
-    if (m_savedBoardTableOffsetY.isEmpty())
-        return;
     m_savedBoardTableOffsetY.clear();
-    emit savedBoardTableOffsetYChanged();
 }
 
 void ViewState::setParentItemForDraggingSubtasks(const std::optional<JVItem> &item)
 {
-    if (assign(m_parentItemForDraggingSubtasks, item))
-        emit parentItemForDraggingSubtasksChanged();
+    assign(m_parentItemForDraggingSubtasks, item);
 }
 
 void ViewState::setFocusOn(FocusOnType pane)
 {
-    if (assign(m_focusOn, pane))
-        emit focusOnChanged(pane);
+    assign(m_focusOn, pane);
 }
 
 } // namespace jv

@@ -23,10 +23,10 @@ enum class FocusOnType { notDetermined = 0, left = 1, mid = 2, right = 3 };
 
 // What the windows show and how: the view, the list and its items, the selected date and
 // items, and the flags the panes share while a search, a focus period, a layout change or a
-// drag is under way. Used on the main thread. It changes only through its setters, each of
-// which emits its own signal when the value differs from the one held; and it is the one
-// place that posts the notifications announcing it, which its announcing members do on every
-// call, changed or not, since a post there also asks the panes to read the state again:
+// drag is under way. Used on the main thread. It changes only through its setters; those the
+// panes follow emit their signal when the value differs from the one held. It is the one place
+// that posts the notifications announcing it, which its announcing members do on every call,
+// changed or not, since a post there also asks the panes to read the state again:
 // - `setCurrentSelectedItems` and `announceSelectedItems` post
 //   "CurrentSelectedItemChangedNotification" and emit `selectedItemsAnnounced`;
 // - `announceCurrentView` posts "CurrentViewChangedNotification" and emits
@@ -34,6 +34,10 @@ enum class FocusOnType { notDetermined = 0, left = 1, mid = 2, right = 3 };
 //   `setCurrentView`, being the one that observes it);
 // - `showCurrentList` and `announceItemsRefresh` post "RefreshItemsNotification" and emit
 //   `itemsRefreshAnnounced` (`setCurrentList` posts nothing).
+// A change written to the store outside a fetch (an edit, a drop, a setting that changes what
+// the lists hold) is shown by `requestItemsRefresh`: its `itemsRefreshRequested` and the item
+// store's `JVDB::tasksPublished` are the one road by which the shown page, the Next page and
+// the notices read the items again.
 class ViewState : public QObject
 {
     Q_OBJECT
@@ -75,6 +79,9 @@ public:
     void setCurrentSelectedItems(const QList<JVItem> &items);
     // Asks the panes to show the selection again, the selection unchanged.
     void announceSelectedItems();
+    // Asks whoever shows the items to read them again in place (the list, the view and the
+    // selection unchanged), as after a publication of the item store.
+    void requestItemsRefresh();
     void setSelectedDate(const std::optional<QDateTime> &date);
     void setCurrentListItems(const QList<JVItem> &items);
     void setCurrentListAllItems(const QList<JVItem> &items);
@@ -109,24 +116,12 @@ public:
     bool showingListAndView() const { return m_listAndViewScopes > 0; }
 
 signals:
-    void currentViewChanged(jv::ViewKind view);
     void currentViewAnnounced(jv::ViewKind view);
-    void currentListChanged();
     void itemsRefreshAnnounced();
+    void itemsRefreshRequested();
     void selectedItemsChanged();
     void selectedItemsAnnounced();
-    void selectedDateChanged();
-    void currentListItemsChanged();
-    void currentListAllItemsChanged();
-    void availableChanged(bool available);
-    void searchingChanged(bool searching);
     void focusRunningChanged(bool running);
-    void widgetStatusChangedChanged(bool changed);
-    void blockRefreshChanged(bool block);
-    void manuallyChangingLayoutChanged(bool changing);
-    void savedBoardTableOffsetYChanged();
-    void parentItemForDraggingSubtasksChanged();
-    void focusOnChanged(jv::FocusOnType pane);
     // The last `ListAndViewScope` ended.
     void listAndViewShown();
 

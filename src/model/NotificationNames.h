@@ -8,8 +8,6 @@
 // program match these exact texts, so they never change.
 namespace jv::NotificationNames {
 
-// The item store published new tasks and events.
-inline constexpr QLatin1StringView FetchFinished{"FetchFinishedNotification"};
 // The lists' counts or order changed.
 inline constexpr QLatin1StringView RefreshLists{"RefreshListsNotification"};
 // A refresh cycle started or ended; the user info's "boolValue" says which.

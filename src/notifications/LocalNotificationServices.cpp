@@ -8,6 +8,7 @@
 #include "SoundPlayer.h"
 #include "itemstore/StoreChangeRefresher.h"
 #include "itemstore/JVDB.h"
+#include "itemstore/JVData.h"
 #include "model/JVUser.h"
 #include "model/NotificationNames.h"
 #include "model/SettingsKeys.h"
@@ -30,14 +31,16 @@ namespace jv {
 LocalNotificationServices::LocalNotificationServices()
     : m_context(std::make_unique<QObject>())
 {
-    // Every fetch that ends without failure rebuilds the notices.
-    NotificationCenter::defaultCenter().addObserver(QString(NotificationNames::FetchFinished),
-                                                    m_context.get(), [this](const Notification &) {
-                                                        scheduleNotifications(false);
-                                                        // The answers that started the program need
-                                                        // the fetched tasks.
-                                                        manager().answerLaunchNotices();
-                                                    });
+    // Every publication of the item store (a fetch that ends without failure) and every
+    // refresh request of the view state (an edit written) rebuilds the notices.
+    const auto rebuild = [this] {
+        scheduleNotifications(false);
+        // The answers that started the program need the fetched tasks.
+        manager().answerLaunchNotices();
+    };
+    QObject::connect(&JVDB::shared(), &JVDB::tasksPublished, m_context.get(), rebuild);
+    QObject::connect(&JVData::shared().viewState(), &ViewState::itemsRefreshRequested,
+                     m_context.get(), rebuild);
 }
 
 LocalNotificationServices::~LocalNotificationServices() = default;

@@ -286,9 +286,9 @@ NextPage::NextPage(JVData &data, TaskEdits &edits, QWidget *parent)
     prepareNextLists();
     loadNextLists();
     applyAppearance(false);
-    m_observer = NotificationCenter::defaultCenter().addObserver(
-        QString(NotificationNames::FetchFinished), this,
-        [this](const Notification &) { refreshFromFetch(); });
+    connect(&JVDB::shared(), &JVDB::tasksPublished, this, &NextPage::refreshFromFetch);
+    connect(&m_data.viewState(), &ViewState::itemsRefreshRequested, this,
+            &NextPage::refreshFromFetch);
     resumeFocusPeriod();
     reloadRows();
 }
@@ -301,8 +301,6 @@ NextPage::~NextPage()
         scheduler.cancel(this, action);
     for (const QString &identifier : std::as_const(m_completedIdentifiers))
         scheduler.cancel(this, kRemoveTemp + identifier);
-    if (m_observer)
-        NotificationCenter::defaultCenter().removeObserver(m_observer);
 }
 
 void NextPage::buildWidgets()

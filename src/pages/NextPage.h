@@ -208,7 +208,6 @@ private:
     QLabel *m_elapsedSeconds = nullptr;
     QPushButton *m_stopButton = nullptr;
     QPointer<QDialog> m_settingsSheet;
-    quint64 m_observer = 0;
 };
 
 } // namespace jv

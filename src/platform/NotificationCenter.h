@@ -2,7 +2,7 @@
 
 #pragma once
 
-// Named notifications ("FetchFinishedNotification", ...) with a user-info map, delivered on
+// Named notifications ("RefreshListsNotification", ...) with a user-info map, delivered on
 // the main thread.
 
 #include <QMutex>

@@ -5,8 +5,6 @@
 #include "PrefRows.h"
 
 #include "itemstore/ViewState.h"
-#include "model/NotificationNames.h"
-#include "platform/NotificationCenter.h"
 
 #include <QCoreApplication>
 
@@ -19,14 +17,9 @@ QString tr(const char *text)
     return QCoreApplication::translate("PrefSheets", text);
 }
 
-void post(QLatin1StringView name)
-{
-    NotificationCenter::defaultCenter().post(QString(name));
-}
-
 void postRedraw(ViewState &viewState)
 {
-    post(NotificationNames::FetchFinished);
+    viewState.requestItemsRefresh();
     viewState.announceSelectedItems();
 }
 

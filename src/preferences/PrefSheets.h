@@ -14,8 +14,8 @@ class ViewState;
 // data (its value maps are tested without widgets); `PrefSheet` shows it.
 namespace PrefSheets {
 
-// "Board View": the board settings; Done posts "FetchFinishedNotification" and
-// "CurrentSelectedItemChangedNotification" changed or not; never uploaded.
+// "Board View": the board settings; Done asks for a refresh of the shown items and announces
+// the selection, changed or not; never uploaded.
 PrefSheetDefinition boardView(ViewState &viewState);
 // "List View": three options of the task list; with a change, uploads "others" and posts the
 // same two notifications.

@@ -384,7 +384,7 @@ void PrefSortPane::sortTagsDidClose(const QStringList &tags)
     else
         user.setValue(SettingsKey::v3Tags, textsValue(tags));
     fetchAgain();
-    post(NotificationNames::FetchFinished);
+    m_viewState.requestItemsRefresh();
     PrefRows::uploadOthers();
 }
 

@@ -725,7 +725,7 @@ bool SettingsSync::fetch(const QString &category, bool refresh, bool force)
         emit applied(category);
         if (refresh) {
             post(NotificationNames::RefreshWithTableRefresh);
-            post(NotificationNames::FetchFinished);
+            JVData::shared().viewState().requestItemsRefresh();
             if (m_hooks.refetchStore)
                 m_hooks.refetchStore();
         }
@@ -943,7 +943,7 @@ void SettingsSync::syncAttachments()
     m_shared.setValue(key(SettingsKey::attachmentsData), stored);
     QTimer::singleShot(10, this, [] {
         post(NotificationNames::RefreshWithTableRefresh);
-        post(NotificationNames::FetchFinished);
+        JVData::shared().viewState().requestItemsRefresh();
         post(NotificationNames::RefreshAddPageAttachmentsRelated);
     });
 }

@@ -909,7 +909,7 @@ void BoardColumnView::addSubtasksAsTasks(int row, const QStringList &titles)
 void BoardColumnView::refreshItemDelay(double seconds)
 {
     PerformScheduler::shared().perform(this, PerformNames::refreshItemDelay, seconds, [this] {
-        post(NotificationNames::FetchFinished);
+        viewData().viewState().requestItemsRefresh();
         viewData().viewState().announceSelectedItems();
     });
 }
@@ -1344,7 +1344,7 @@ void BoardColumnView::editListMemo()
                 stored.memo = field->text();
         }
         JVDB::shared().setListsArray(lists);
-        post(NotificationNames::FetchFinished);
+        data.viewState().requestItemsRefresh();
         if (JVUser::shared().boolValue(SettingsKey::v3AutoSync))
             JVDB::shared().saveLists();
     });

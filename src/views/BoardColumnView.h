@@ -107,7 +107,7 @@ public:
     bool moveSelectedUp();
     bool moveSelectedDown();
     void addSubtasksAsTasks(int row, const QStringList &titles);
-    // Posts "FetchFinishedNotification" and "CurrentSelectedItemChangedNotification" after
+    // Asks the view state to refresh the shown items and announces the selection after
     // `seconds`; earlier requests stay.
     void refreshItemDelay(double seconds);
 

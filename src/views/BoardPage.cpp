@@ -45,11 +45,6 @@ namespace jv {
 
 namespace {
 
-void post(QLatin1StringView name)
-{
-    NotificationCenter::defaultCenter().post(QString(name));
-}
-
 } // namespace
 
 JVData &BoardPage::viewData() const
@@ -604,7 +599,7 @@ void BoardPage::moveCurrentItemLeft()
         viewData(), viewCode(viewData().currentView()), m_boards.at(i - 1).title);
     for (JVItem item : viewData().viewState().currentSelectedItems())
         value.applyTo(m_edits, item, list);
-    post(NotificationNames::FetchFinished);
+    viewData().viewState().requestItemsRefresh();
     viewData().viewState().announceSelectedItems();
 }
 
@@ -620,7 +615,7 @@ void BoardPage::moveCurrentItemRight()
         viewData(), viewCode(viewData().currentView()), m_boards.at(i + 1).title);
     for (JVItem item : viewData().viewState().currentSelectedItems())
         value.applyTo(m_edits, item, list);
-    post(NotificationNames::FetchFinished);
+    viewData().viewState().requestItemsRefresh();
     viewData().viewState().announceSelectedItems();
 }
 
@@ -655,7 +650,7 @@ void BoardPage::completeSubtask()
     }
     if (user.boolValue(SettingsKey::sound1))
         NotificationServices::shared().soundEffect(3);
-    post(NotificationNames::FetchFinished);
+    viewData().viewState().requestItemsRefresh();
 }
 
 // --- printing

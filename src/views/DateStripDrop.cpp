@@ -101,7 +101,7 @@ std::optional<QDateTime> DateStripDrop::newDueDate(const JVData &data, ViewKind 
     return moment.isValid() ? std::optional<QDateTime>(moment) : std::nullopt;
 }
 
-int DateStripDrop::drop(TaskEdits &edits, const JVData &viewState, ViewKind view, int tag,
+int DateStripDrop::drop(TaskEdits &edits, JVData &viewState, ViewKind view, int tag,
                         const QMimeData &data)
 {
     int moved = 0;
@@ -125,7 +125,7 @@ int DateStripDrop::drop(TaskEdits &edits, const JVData &viewState, ViewKind view
             continue;
         ++moved;
         edits.moveDueDate(*task, *due);
-        NotificationCenter::defaultCenter().post(NotificationNames::FetchFinished);
+        viewState.viewState().requestItemsRefresh();
     }
     return moved;
 }

@@ -42,9 +42,9 @@ public:
                                                const QDateTime &oldDue);
 
     // Moves every open task of the drag that the item store holds, through the view's edits,
-    // and posts "FetchFinishedNotification" after each. An undated task starts from the default
-    // due date of new tasks. Returns how many tasks moved.
-    static int drop(TaskEdits &edits, const JVData &viewState, ViewKind view, int tag,
+    // and asks the view state to refresh the shown items after each. An undated task starts
+    // from the default due date of new tasks. Returns how many tasks moved.
+    static int drop(TaskEdits &edits, JVData &viewState, ViewKind view, int tag,
                     const QMimeData &data);
 };
 

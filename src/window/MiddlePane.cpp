@@ -6,6 +6,7 @@
 #include "PeriodStepping.h"
 #include "TaskListPane.h"
 #include "WindowNotifications.h"
+#include "itemstore/JVDB.h"
 #include "itemstore/JVData.h"
 #include "model/NotificationNames.h"
 #include "model/SettingsLookups.h"
@@ -21,9 +22,12 @@ MiddlePane::MiddlePane(JVData &viewState, QWidget *taskList, QWidget *board, QWi
     setMinimumWidth(300);
     addWidget(taskList ? taskList : new QWidget);
     addWidget(board ? board : new QWidget);
+    // The task list page follows the publications and the refresh requests by itself; the
+    // board is refreshed here while it is the page shown.
+    connect(&JVDB::shared(), &JVDB::tasksPublished, this, &MiddlePane::fetchItemReceived);
+    connect(&m_viewState.viewState(), &ViewState::itemsRefreshRequested, this,
+            &MiddlePane::fetchItemReceived);
     NotificationCenter &center = NotificationCenter::defaultCenter();
-    center.addObserver(NotificationNames::FetchFinished, this,
-                       [this](const Notification &) { fetchItemReceived(); });
     // Settings that change which days a period shows (the first day of the week, the next 7
     // days, the next 5 weeks) and others the pages show ask for today anew: the shown date and
     // the week and month starts follow them at once, and the shown page is refreshed.
@@ -52,12 +56,10 @@ void MiddlePane::toggleTab()
 
 void MiddlePane::fetchItemReceived()
 {
-    if (currentIndex() != 0) {
-        if (BoardPane *pane = board())
-            pane->refreshItems();
-    } else if (TaskListPane *pane = taskList()) {
+    if (currentIndex() == 0)
+        return;
+    if (BoardPane *pane = board())
         pane->refreshItems();
-    }
 }
 
 void MiddlePane::currentListChanged()

@@ -11,8 +11,10 @@ class JVData;
 class TaskListPane;
 
 // The middle pane of the main window: the task list page (index 0) or the board (index 1), one
-// at a time. It refreshes the shown page after a fetch and after a change of the current list;
-// the page not shown gets its display options and is rebuilt when it is shown.
+// at a time. The shown board is refreshed after a publication of the item store and a refresh
+// request of the view state (the task list page follows those by itself); the shown page is
+// rebuilt after a change of the current list; the page not shown gets its display options and
+// is rebuilt when it is shown.
 class MiddlePane : public QStackedWidget
 {
     Q_OBJECT
@@ -28,6 +30,7 @@ public:
     BoardPane *board() const;
     void toggleTab();
 
+    // Refreshes the board when it is the page shown.
     void fetchItemReceived();
     void currentListChanged();
     // The shown page was just rebuilt for the current list and view (a change of view does).

@@ -5,6 +5,7 @@
 #include "MainWindowServices.h"
 #include "WindowNotifications.h"
 #include "actions/TaskEdits.h"
+#include "itemstore/JVData.h"
 #include "itemstore/NotificationServices.h"
 #include "itemstore/ViewState.h"
 #include "model/JVUser.h"
@@ -170,7 +171,7 @@ void PaneOperations::finishDeletion(ViewState *clearedSelection)
         clearedSelection->setCurrentSelectedItems({});
     }
     center.post(NotificationNames::RefreshLists);
-    center.post(NotificationNames::FetchFinished);
+    (clearedSelection ? *clearedSelection : JVData::shared().viewState()).requestItemsRefresh();
 }
 
 PaneOperations::Completion PaneOperations::completionOf(const QList<JVItem> &selection)

@@ -139,23 +139,22 @@ TaskListPage::TaskListPage(JVData &viewState, TaskEdits &edits, QWidget *parent)
         [this](const Notification &n) { remindersSelectedFromSearch(n); });
     m_observers << center.addObserver(NotificationNames::DateSelected, this,
                                       [this](const Notification &n) { moveToDateSection(n); });
-    setFollowsStore(true);
+    connect(&JVDB::shared(), &JVDB::tasksPublished, this, &TaskListPage::refreshItems);
+    connect(&viewData().viewState(), &ViewState::itemsRefreshRequested, this,
+            &TaskListPage::refreshItems);
+    setFollowsListChanges(true);
     applyAppearance();
 }
 
 TaskListPage::~TaskListPage() = default;
 
-void TaskListPage::setFollowsStore(bool follows)
+void TaskListPage::setFollowsListChanges(bool follows)
 {
-    for (const auto &connection : std::as_const(m_storeConnections))
-        disconnect(connection);
-    m_storeConnections.clear();
-    if (!follows)
-        return;
-    m_storeConnections << connect(&JVDB::shared(), &JVDB::tasksPublished, this,
-                                  &TaskListPage::refreshItems);
-    m_storeConnections << connect(&viewData().viewState(), &ViewState::itemsRefreshAnnounced, this,
-                                  [this] { currentListChanged(); });
+    disconnect(m_listChanges);
+    m_listChanges = {};
+    if (follows)
+        m_listChanges = connect(&viewData().viewState(), &ViewState::itemsRefreshAnnounced, this,
+                                [this] { currentListChanged(); });
 }
 
 void TaskListPage::setTheme(const TaskListTheme &theme)

@@ -61,10 +61,12 @@ public:
     TaskListPage(JVData &viewState, TaskEdits &edits, QWidget *parent = nullptr);
     ~TaskListPage() override;
 
-    // Refreshes after every fetch (the item store's `tasksPublished`) and after the view
-    // state's `itemsRefreshAnnounced` by itself; a container that drives the page turns this
-    // off.
-    void setFollowsStore(bool follows);
+    // The page refreshes itself after every publication of the item store
+    // (`JVDB::tasksPublished`) and every request of the view state to read the items again
+    // (`ViewState::itemsRefreshRequested`), in a container or by itself. A new current list
+    // (`ViewState::itemsRefreshAnnounced`) it shows by itself too, unless its container rebuilds
+    // its pages for the list and turns this off.
+    void setFollowsListChanges(bool follows);
     void setTheme(const TaskListTheme &theme);
     const TaskListTheme &theme() const { return m_theme; }
 
@@ -249,7 +251,7 @@ private:
     QWidget *m_bottomView;
     QLabel *m_bottomLabel;
     QPointer<QMenu> m_addMenu;
-    QList<QMetaObject::Connection> m_storeConnections;
+    QMetaObject::Connection m_listChanges;
     QList<quint64> m_observers;
 
     struct Pending

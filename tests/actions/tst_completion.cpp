@@ -2,6 +2,8 @@
 
 #include "ActionTestSupport.h"
 
+#include "itemstore/JVDB.h"
+#include "itemstore/JVData.h"
 #include "model/JVUser.h"
 
 using namespace jv;
@@ -9,18 +11,22 @@ using namespace jv::test;
 
 namespace {
 
-// Counts named notifications.
+// Counts named notifications, the item store's publications ("tasksPublished") and the view
+// state's refresh requests ("itemsRefreshRequested").
 class Posted
 {
 public:
     Posted()
     {
         for (const char *name :
-             {"FetchFinishedNotification", "CurrentSelectedItemChangedNotification",
-              "RefreshWithTableRefreshNotification"})
+             {"CurrentSelectedItemChangedNotification", "RefreshWithTableRefreshNotification"})
             m_ids << NotificationCenter::defaultCenter().addObserver(
                 QString::fromLatin1(name), nullptr,
                 [this](const Notification &n) { m_names << n.name; });
+        QObject::connect(&JVDB::shared(), &JVDB::tasksPublished, &m_context,
+                         [this] { m_names << QStringLiteral("tasksPublished"); });
+        QObject::connect(&JVData::shared().viewState(), &ViewState::itemsRefreshRequested,
+                         &m_context, [this] { m_names << QStringLiteral("itemsRefreshRequested"); });
     }
     ~Posted()
     {
@@ -32,6 +38,7 @@ public:
 private:
     QList<NotificationCenter::ObserverId> m_ids;
     QStringList m_names;
+    QObject m_context;
 };
 
 bool completedInFile(const QByteArray &ics)
@@ -76,7 +83,8 @@ private slots:
         QCOMPARE(s.store->commits, 1);
         QCOMPARE(s.store->saved.size(), 3);
         // One from the run; one from the fetch that the store's notice of the commit starts.
-        QCOMPARE(posted.count("FetchFinishedNotification"), 2);
+        QCOMPARE(posted.count("itemsRefreshRequested"), 1);
+        QCOMPARE(posted.count("tasksPublished"), 1);
         QCOMPARE(posted.count("CurrentSelectedItemChangedNotification"), 1);
         QVERIFY(completedInFile(s.inboxFile("UID:task-bread")));
         QVERIFY(completedInFile(s.fixture().fileWith(QStringLiteral("home/work"), "task-report")));
@@ -98,15 +106,18 @@ private slots:
         const ItemPtr bread = s.sharedTask(QStringLiteral("Bake bread"));
         QList<int> commitsWhenTold;
         QList<bool> completedWhenTold;
-        NotificationCenter &center = NotificationCenter::defaultCenter();
-        const auto id = center.addObserver(
-            QStringLiteral("FetchFinishedNotification"), nullptr, [&](const Notification &) {
+        {
+            QObject context;
+            const auto told = [&] {
                 commitsWhenTold << s.store->commits;
                 completedWhenTold << completedInFile(s.inboxFile("UID:task-bread"));
-            });
-        engine.checkTask(bread, true);
-        s.advance(1.4);
-        center.removeObserver(id);
+            };
+            QObject::connect(&JVDB::shared(), &JVDB::tasksPublished, &context, told);
+            QObject::connect(&JVData::shared().viewState(), &ViewState::itemsRefreshRequested,
+                             &context, told);
+            engine.checkTask(bread, true);
+            s.advance(1.4);
+        }
         QVERIFY(!commitsWhenTold.isEmpty());
         QCOMPARE(commitsWhenTold.constFirst(), 1);
         QVERIFY(completedWhenTold.constFirst());

@@ -42,11 +42,13 @@ private:
             JVData::shared().setToday(start.date().startOfDay());
             const QStringList names = {QString(NotificationNames::RefreshWithTableRefresh),
                                        QString(NotificationNames::CurrentTodayChanged),
-                                       QStringLiteral("MoveToTodayNotification"),
-                                       QString(NotificationNames::FetchFinished)};
+                                       QStringLiteral("MoveToTodayNotification")};
             for (const QString &name : names)
                 NotificationCenter::defaultCenter().addObserver(
                     name, &context, [this](const Notification &n) { posted << n.name; });
+            // The day change itself publishes nothing: only the fetch it starts does.
+            QObject::connect(&JVDB::shared(), &JVDB::tasksPublished, &context,
+                             [this] { posted << QStringLiteral("tasksPublished"); });
             JVMain::shared().startup();
             posted.clear();
         }
@@ -162,9 +164,17 @@ private slots:
 
     // Notices 50 ms apart make one day change 0.1 s after the last; the three notifications
     // come in order before the fetch, and the notifications are rebuilt 3.0 s after the next
-    // finished fetch, once.
+    // publication of the store or refresh request, whichever comes first, once.
+    void noticesAreDebouncedAndNotificationsFollowTheFetch_data()
+    {
+        QTest::addColumn<bool>("requestFirst");
+        QTest::newRow("publication") << false;
+        QTest::newRow("refresh request") << true;
+    }
+
     void noticesAreDebouncedAndNotificationsFollowTheFetch()
     {
+        QFETCH(bool, requestFirst);
         Fixture f(berlin(2026, 3, 10, 9, 0), false);
         f.clock.set(berlin(2026, 3, 11, 0, 0, 1));
         NotificationCenter &center = NotificationCenter::defaultCenter();
@@ -180,14 +190,18 @@ private slots:
 
         f.scheduler->advance(10);
         QCOMPARE(f.notifications->scheduled, 0);
-        center.post(NotificationNames::FetchFinished);
+        if (requestFirst)
+            JVData::shared().viewState().requestItemsRefresh();
+        else
+            emit JVDB::shared().tasksPublished();
         f.scheduler->advance(2.9);
         QCOMPARE(f.notifications->scheduled, 0);
         f.scheduler->advance(0.2);
         QCOMPARE(f.notifications->scheduled, 1);
         QVERIFY(!f.notifications->clearedDelivered);
 
-        center.post(NotificationNames::FetchFinished);
+        emit JVDB::shared().tasksPublished();
+        JVData::shared().viewState().requestItemsRefresh();
         f.scheduler->advance(5);
         QCOMPARE(f.notifications->scheduled, 1);
     }

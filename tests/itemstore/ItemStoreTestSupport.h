@@ -226,15 +226,19 @@ public:
     int upcomingChecks = 0;
 };
 
-// Counts the item store's named notifications.
+// Counts the item store's named notifications and its publications of the tasks, which are a
+// signal alone ("tasksPublished").
 class NotificationLog
 {
 public:
-    NotificationLog()
+    // `store`: the item store whose publications are counted.
+    explicit NotificationLog(JVDB &store = JVDB::shared())
     {
+        QObject::connect(&store, &JVDB::tasksPublished, &m_context,
+                         [this] { m_entries << QStringLiteral("tasksPublished"); });
         NotificationCenter &center = NotificationCenter::defaultCenter();
         for (const char *name :
-             {"FetchFinishedNotification", "RefreshListsNotification", "SyncIndicatorNotification",
+             {"RefreshListsNotification", "SyncIndicatorNotification",
               "FocusFilterChangedNotification", "RefreshWithTableRefreshNotification"}) {
             m_ids << center.addObserver(
                 QString::fromLatin1(name), nullptr, [this](const Notification &n) {
@@ -257,12 +261,13 @@ public:
     int count(const QString &entry) const { return int(m_entries.count(entry)); }
     int fetchesStarted() const { return count(QStringLiteral("SyncIndicatorNotification:true")); }
     int cyclesEnded() const { return count(QStringLiteral("SyncIndicatorNotification:false")); }
-    int publications() const { return count(QStringLiteral("FetchFinishedNotification")); }
+    int publications() const { return count(QStringLiteral("tasksPublished")); }
     void clear() { m_entries.clear(); }
 
 private:
     QList<NotificationCenter::ObserverId> m_ids;
     QStringList m_entries;
+    QObject m_context; // last: the connection goes before the entries
 };
 
 // Records the item store's typed signals as `NotificationLog` records the named notifications.
@@ -276,7 +281,7 @@ public:
             return [this, entry] { m_entries << entry; };
         };
         connect(&store, &JVDB::tasksPublished, this,
-                record(QStringLiteral("FetchFinishedNotification")));
+                record(QStringLiteral("tasksPublished")));
         connect(&store, &JVDB::listsRefreshed, this,
                 record(QStringLiteral("RefreshListsNotification")));
         connect(&store, &JVDB::focusFilterChanged, this,

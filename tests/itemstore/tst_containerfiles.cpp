@@ -355,11 +355,11 @@ private slots:
     void firstLaunchMarksTheFilesStaleAndAnnounces()
     {
         JVDB store;
-        NotificationLog log;
+        NotificationLog log(store);
         store.loadFiles();
         QVERIFY(store.refreshFlags().needFileSave);
         QCOMPARE(log.entries(),
-                 (QStringList{"FetchFinishedNotification", "RefreshListsNotification"}));
+                 (QStringList{"tasksPublished", "RefreshListsNotification"}));
         QVERIFY(StoreBridge::shared().tasksUpdated() && StoreBridge::shared().eventsUpdated());
     }
 
@@ -437,7 +437,7 @@ private slots:
         }
         JVDB store;
         JVDBTestAccess(store).listsArray() = {listOf("L1", ListType::Single)};
-        NotificationLog log;
+        NotificationLog log(store);
         store.loadFilesInBackground();
         QVERIFY(store.tasksArray().isEmpty()); // nothing is decoded on this thread
         if (publishedMeanwhile)
@@ -452,7 +452,7 @@ private slots:
             return;
         }
         QCOMPARE(log.entries(),
-                 (QStringList{"FetchFinishedNotification", "RefreshListsNotification"}));
+                 (QStringList{"tasksPublished", "RefreshListsNotification"}));
         QCOMPARE(identifiers(store.tasksArray()), (QStringList{"A", "B"}));
         QCOMPARE(identifiers(store.eventsArray()), QStringList{"E"});
         QCOMPARE(store.listsArray().at(0).count, std::optional(2));

@@ -180,7 +180,7 @@ private slots:
         QCOMPARE(identifiers(store.tasksArray()), remaining);
         QVERIFY(store.published().tasksInList.isEmpty());
         QCOMPARE(log.entries().mid(0, 2),
-                 (QStringList{"FetchFinishedNotification", "RefreshListsNotification"}));
+                 (QStringList{"tasksPublished", "RefreshListsNotification"}));
 
         log.clear();
         store.removeItem(task(QStringLiteral("unknown"), QString()));
@@ -199,7 +199,7 @@ private slots:
         QCOMPARE(identifiers(store.tasksArray()), (QStringList{"A", "B"}));
         QCOMPARE(JVDBTestAccess(store).published().tasksArray.first().title, QStringLiteral("a2"));
         QCOMPARE(log.entries().mid(0, 2),
-                 (QStringList{"RefreshListsNotification", "FetchFinishedNotification"}));
+                 (QStringList{"RefreshListsNotification", "tasksPublished"}));
         store.upsertItem(task(QStringLiteral("C"), QStringLiteral("c")));
         settle();
         QCOMPARE(identifiers(store.tasksArray()), (QStringList{"A", "B", "C"}));
@@ -369,7 +369,7 @@ private slots:
         store.resetListCacheAndNotify();
         QVERIFY(store.published().tasksInList.isEmpty());
         QCOMPARE(log.entries().mid(0, 2),
-                 (QStringList{"FetchFinishedNotification", "RefreshListsNotification"}));
+                 (QStringList{"tasksPublished", "RefreshListsNotification"}));
     }
 
     void requestsDuringARecountLeaveOneMoreRun()

@@ -146,7 +146,7 @@ private slots:
         QCOMPARE(store.eventsArray().size(), 10);
         QCOMPARE(log.entries().mid(0, 1), QStringList{"SyncIndicatorNotification:true"});
         QCOMPARE(log.publications(), 1);
-        QVERIFY(log.entries().indexOf("FetchFinishedNotification") <
+        QVERIFY(log.entries().indexOf("tasksPublished") <
                 log.entries().indexOf("RefreshListsNotification"));
         QCOMPARE(log.cyclesEnded(), 1);
         QVERIFY(log.entries().indexOf("RefreshListsNotification") <

@@ -14,8 +14,8 @@
 using namespace jv;
 using namespace jv::test;
 
-// One setter of the view state: how to call it, how to watch its signal, the notification it
-// may post and how to read back what it stored.
+// One setter of the view state: how to call it, how to watch its signal (none for the state
+// no pane follows), the notification it may post and how to read back what it stored.
 struct ViewStateSetter
 {
     std::function<void(ViewState &)> set;
@@ -59,68 +59,71 @@ ViewStateSetter viewStateSetter(const QString &name)
     const QHash<QString, ViewStateSetter> setters{
         {QStringLiteral("setCurrentView"),
          {[](ViewState &d) { d.setCurrentView(ViewKind::Week); },
-          watching(&ViewState::currentViewChanged), CurrentViewChanged,
+          {}, CurrentViewChanged,
           [](const ViewState &d) { return d.currentView() == ViewKind::Week; }}},
         {QStringLiteral("announceCurrentView"),
          {[](ViewState &d) { d.announceCurrentView(ViewKind::BoardByTag); },
-          watching(&ViewState::currentViewChanged), CurrentViewChanged,
+          {}, CurrentViewChanged,
           [](const ViewState &d) { return d.currentView() == ViewKind::BoardByTag; }}},
         {QStringLiteral("setCurrentList"),
          {[list](ViewState &d) { d.setCurrentList(list); },
-          watching(&ViewState::currentListChanged), RefreshItems,
+          {}, RefreshItems,
           [list](const ViewState &d) { return d.currentList() == list; }}},
         {QStringLiteral("showCurrentList"),
          {[list](ViewState &d) { d.showCurrentList(list); },
-          watching(&ViewState::currentListChanged), RefreshItems,
+          {}, RefreshItems,
           [list](const ViewState &d) { return d.currentList() == list; }}},
         {QStringLiteral("setCurrentSelectedItems"),
          {[task](ViewState &d) { d.setCurrentSelectedItems({task}); },
           watching(&ViewState::selectedItemsChanged), CurrentSelectedItemChanged,
           [task](const ViewState &d) { return d.currentSelectedItems() == QList<JVItem>{task}; }}},
+        {QStringLiteral("setFocusRunning"),
+         {[](ViewState &d) { d.setFocusRunning(true); }, watching(&ViewState::focusRunningChanged),
+          RefreshItems, [](const ViewState &d) { return d.isFocusRunning(); }}},
         {QStringLiteral("setSelectedDate"),
          {[day](ViewState &d) { d.setSelectedDate(day); },
-          watching(&ViewState::selectedDateChanged), CurrentSelectedItemChanged,
+          {}, CurrentSelectedItemChanged,
           [day](const ViewState &d) { return d.selectedDate() == std::optional(day); }}},
         {QStringLiteral("setCurrentListItems"),
          {[task](ViewState &d) { d.setCurrentListItems({task}); },
-          watching(&ViewState::currentListItemsChanged), RefreshItems,
+          {}, RefreshItems,
           [task](const ViewState &d) { return d.currentListItems() == QList<JVItem>{task}; }}},
         {QStringLiteral("setCurrentListAllItems"),
          {[task](ViewState &d) { d.setCurrentListAllItems({task}); },
-          watching(&ViewState::currentListAllItemsChanged), RefreshItems,
+          {}, RefreshItems,
           [task](const ViewState &d) { return d.currentListAllItems() == QList<JVItem>{task}; }}},
         {QStringLiteral("setSearching"),
-         {[](ViewState &d) { d.setSearching(true); }, watching(&ViewState::searchingChanged),
+         {[](ViewState &d) { d.setSearching(true); }, {},
           RefreshItems, [](const ViewState &d) { return d.isSearching(); }}},
         {QStringLiteral("setWidgetStatusChanged"),
          {[](ViewState &d) { d.setWidgetStatusChanged(true); },
-          watching(&ViewState::widgetStatusChangedChanged), RefreshItems,
+          {}, RefreshItems,
           [](const ViewState &d) { return d.widgetStatusChanged(); }}},
         {QStringLiteral("setBlockRefresh"),
-         {[](ViewState &d) { d.setBlockRefresh(true); }, watching(&ViewState::blockRefreshChanged),
+         {[](ViewState &d) { d.setBlockRefresh(true); }, {},
           RefreshItems, [](const ViewState &d) { return d.blockRefresh(); }}},
         {QStringLiteral("setManuallyChangingLayout"),
          {[](ViewState &d) { d.setManuallyChangingLayout(true); },
-          watching(&ViewState::manuallyChangingLayoutChanged), RefreshItems,
+          {}, RefreshItems,
           [](const ViewState &d) { return d.isManuallyChangingLayout(); }}},
         {QStringLiteral("saveBoardTableOffsetY"),
          {[](ViewState &d) {
               d.saveBoardTableOffsetY(QStringLiteral("Home"), {{QStringLiteral("Today"), 40.0}});
           },
-          watching(&ViewState::savedBoardTableOffsetYChanged), RefreshItems,
+          {}, RefreshItems,
           [](const ViewState &d) {
               return d.savedBoardTableOffsetY().value(QStringLiteral("Home")) ==
                      QMap<QString, double>{{QStringLiteral("Today"), 40.0}};
           }}},
         {QStringLiteral("setParentItemForDraggingSubtasks"),
          {[task](ViewState &d) { d.setParentItemForDraggingSubtasks(task); },
-          watching(&ViewState::parentItemForDraggingSubtasksChanged), RefreshItems,
+          {}, RefreshItems,
           [task](const ViewState &d) {
               return d.parentItemForDraggingSubtasks() == std::optional(task);
           }}},
         {QStringLiteral("setFocusOn"),
          {[](ViewState &d) { d.setFocusOn(FocusOnType::mid); },
-          watching(&ViewState::focusOnChanged), CurrentSelectedItemChanged,
+          {}, CurrentSelectedItemChanged,
           [](const ViewState &d) { return d.focusOn() == FocusOnType::mid; }}},
     };
     return setters.value(name);
@@ -138,8 +141,9 @@ private slots:
     void init() { m_state = std::make_unique<ViewState>(); }
     void cleanup() { m_state.reset(); }
 
-    // Each setter stores its value and emits its signal once; the same value again emits
-    // nothing. Those that announce the change post their notification on every call.
+    // Each setter stores its value; one the panes follow emits its signal once, and the same
+    // value again emits nothing. Those that announce the change post their notification on
+    // every call.
     void viewStateSetters_data()
     {
         QTest::addColumn<QString>("setter");
@@ -150,6 +154,7 @@ private slots:
         QTest::newRow("list, silent") << QStringLiteral("setCurrentList") << 0 << 0;
         QTest::newRow("list, shown") << QStringLiteral("showCurrentList") << 1 << 1;
         QTest::newRow("selection") << QStringLiteral("setCurrentSelectedItems") << 1 << 1;
+        QTest::newRow("focus period") << QStringLiteral("setFocusRunning") << 0 << 0;
         QTest::newRow("selected date") << QStringLiteral("setSelectedDate") << 0 << 0;
         QTest::newRow("list items") << QStringLiteral("setCurrentListItems") << 0 << 0;
         QTest::newRow("all list items") << QStringLiteral("setCurrentListAllItems") << 0 << 0;
@@ -173,24 +178,26 @@ private slots:
         int emitted = 0;
         int posts = 0;
         QObject context;
-        const QMetaObject::Connection watched = s.watch(state(), [&emitted] { ++emitted; });
+        const QMetaObject::Connection watched =
+            s.watch ? s.watch(state(), [&emitted] { ++emitted; }) : QMetaObject::Connection();
         const auto unwatch = qScopeGuard([&watched] { QObject::disconnect(watched); });
+        const int once = s.watch ? 1 : 0;
         NotificationCenter::defaultCenter().addObserver(
             QString(s.notification), &context, [&posts](const Notification &) { ++posts; });
 
         s.set(state());
         QVERIFY(s.stored(state()));
-        QCOMPARE(emitted, 1);
+        QCOMPARE(emitted, once);
         QCOMPARE(posts, postsFirst);
 
         s.set(state());
         QVERIFY(s.stored(state()));
-        QCOMPARE(emitted, 1);
+        QCOMPARE(emitted, once);
         QCOMPARE(posts, postsFirst + postsAgain);
     }
 
     // Items compare equal without their tags: an array equal to the one held still replaces it,
-    // so the list's items carry the new tags, and no change is announced.
+    // so the list's items carry the new tags.
     void equalListItemsStillTakeTheNewArray()
     {
         JVItem before;
@@ -201,64 +208,67 @@ private slots:
         QVERIFY(before == tagged);
         state().setCurrentListItems({before});
         state().setCurrentListAllItems({before});
-        int emitted = 0;
-        QObject context;
-        connect(&state(), &ViewState::currentListItemsChanged, &context, [&emitted] { ++emitted; });
-        connect(&state(), &ViewState::currentListAllItemsChanged, &context,
-                [&emitted] { ++emitted; });
         state().setCurrentListItems({tagged});
         state().setCurrentListAllItems({tagged});
-        QCOMPARE(emitted, 0);
         QCOMPARE(state().currentListItems().value(0).remindersTags, tagged.remindersTags);
         QCOMPARE(state().currentListAllItems().value(0).remindersTags, tagged.remindersTags);
     }
 
+    // A save keeps the columns saved before and takes the new offsets over the old ones.
     void clearingBoardOffsets()
     {
-        int emitted = 0;
-        QObject context;
-        connect(&state(), &ViewState::savedBoardTableOffsetYChanged, &context,
-                [&emitted] { ++emitted; });
-        state().clearSavedBoardTableOffsetY();
-        QCOMPARE(emitted, 0);
-        state().saveBoardTableOffsetY(QStringLiteral("Home"), {{QStringLiteral("Today"), 40.0}});
-        state().saveBoardTableOffsetY(QStringLiteral("Home"), {{QStringLiteral("Later"), 10.0}});
-        QCOMPARE(state().savedBoardTableOffsetY().value(QStringLiteral("Home")).size(), 2);
-        QCOMPARE(emitted, 2);
         state().clearSavedBoardTableOffsetY();
         QVERIFY(state().savedBoardTableOffsetY().isEmpty());
-        QCOMPARE(emitted, 3);
+        state().saveBoardTableOffsetY(QStringLiteral("Home"), {{QStringLiteral("Today"), 40.0}});
+        state().saveBoardTableOffsetY(QStringLiteral("Home"), {{QStringLiteral("Later"), 10.0}});
+        state().saveBoardTableOffsetY(QStringLiteral("Home"), {{QStringLiteral("Today"), 25.0}});
+        QCOMPARE(state().savedBoardTableOffsetY().value(QStringLiteral("Home")),
+                 (QMap<QString, double>{{QStringLiteral("Today"), 25.0},
+                                        {QStringLiteral("Later"), 10.0}}));
+        state().clearSavedBoardTableOffsetY();
+        QVERIFY(state().savedBoardTableOffsetY().isEmpty());
     }
 
     // The announcing members emit their announcement and post their notification on every
-    // call, the value changed or not; the silent setters announce nothing.
+    // call, the value changed or not; the silent setters announce nothing. A refresh request
+    // is its own signal: it neither announces a new list (which rebuilds the shown page) nor
+    // posts.
     void announcements_data()
     {
         using namespace NotificationNames;
         QTest::addColumn<QString>("member");
         QTest::addColumn<QString>("notification");
-        QTest::addColumn<int>("perCall");
-        QTest::newRow("selection set") << QStringLiteral("setCurrentSelectedItems")
-                                       << QString(CurrentSelectedItemChanged) << 1;
+        QTest::addColumn<int>("postsPerCall");
+        QTest::addColumn<QStringList>("signalsPerCall");
+        QTest::newRow("selection set")
+            << QStringLiteral("setCurrentSelectedItems") << QString(CurrentSelectedItemChanged)
+            << 1 << QStringList{"selectedItemsAnnounced"};
         QTest::newRow("selection announced")
-            << QStringLiteral("announceSelectedItems") << QString(CurrentSelectedItemChanged) << 1;
+            << QStringLiteral("announceSelectedItems") << QString(CurrentSelectedItemChanged) << 1
+            << QStringList{"selectedItemsAnnounced"};
         QTest::newRow("view announced")
-            << QStringLiteral("announceCurrentView") << QString(CurrentViewChanged) << 1;
-        QTest::newRow("view, silent")
-            << QStringLiteral("setCurrentView") << QString(CurrentViewChanged) << 0;
-        QTest::newRow("list shown")
-            << QStringLiteral("showCurrentList") << QString(RefreshItems) << 1;
+            << QStringLiteral("announceCurrentView") << QString(CurrentViewChanged) << 1
+            << QStringList{"currentViewAnnounced"};
+        QTest::newRow("view, silent") << QStringLiteral("setCurrentView")
+                                      << QString(CurrentViewChanged) << 0 << QStringList{};
+        QTest::newRow("list shown") << QStringLiteral("showCurrentList") << QString(RefreshItems)
+                                    << 1 << QStringList{"itemsRefreshAnnounced"};
         QTest::newRow("items refresh announced")
-            << QStringLiteral("announceItemsRefresh") << QString(RefreshItems) << 1;
-        QTest::newRow("list, silent")
-            << QStringLiteral("setCurrentList") << QString(RefreshItems) << 0;
+            << QStringLiteral("announceItemsRefresh") << QString(RefreshItems) << 1
+            << QStringList{"itemsRefreshAnnounced"};
+        QTest::newRow("list, silent") << QStringLiteral("setCurrentList") << QString(RefreshItems)
+                                      << 0 << QStringList{};
+        QTest::newRow("items refresh requested")
+            << QStringLiteral("requestItemsRefresh") << QString(RefreshItems) << 0
+            << QStringList{"itemsRefreshRequested"};
     }
 
     void announcements()
     {
         QFETCH(QString, member);
         QFETCH(QString, notification);
-        QFETCH(int, perCall);
+        QFETCH(int, postsPerCall);
+        QFETCH(QStringList, signalsPerCall);
         const JVItem task = taskTitled(QStringLiteral("Water the plants"));
         const List list = listTitled(QStringLiteral("Home"));
         const QHash<QString, std::function<void(ViewState &)>> calls{
@@ -274,23 +284,32 @@ private slots:
             {QStringLiteral("announceItemsRefresh"),
              [](ViewState &s) { s.announceItemsRefresh(); }},
             {QStringLiteral("setCurrentList"), [list](ViewState &s) { s.setCurrentList(list); }},
+            {QStringLiteral("requestItemsRefresh"),
+             [](ViewState &s) { s.requestItemsRefresh(); }},
         };
         const std::function<void(ViewState &)> call = calls.value(member);
         QVERIFY(call);
-        int announced = 0;
+        QStringList emitted;
         int posts = 0;
         QObject context;
-        const auto count = [&announced] { ++announced; };
-        connect(&state(), &ViewState::selectedItemsAnnounced, &context, count);
-        connect(&state(), &ViewState::currentViewAnnounced, &context, count);
-        connect(&state(), &ViewState::itemsRefreshAnnounced, &context, count);
+        const auto record = [&emitted](const char *name) {
+            return [&emitted, name] { emitted << QString::fromLatin1(name); };
+        };
+        connect(&state(), &ViewState::selectedItemsAnnounced, &context,
+                record("selectedItemsAnnounced"));
+        connect(&state(), &ViewState::currentViewAnnounced, &context,
+                record("currentViewAnnounced"));
+        connect(&state(), &ViewState::itemsRefreshAnnounced, &context,
+                record("itemsRefreshAnnounced"));
+        connect(&state(), &ViewState::itemsRefreshRequested, &context,
+                record("itemsRefreshRequested"));
         NotificationCenter::defaultCenter().addObserver(
             notification, &context, [&posts](const Notification &) { ++posts; });
 
         call(state());
         call(state());
-        QCOMPARE(announced, 2 * perCall);
-        QCOMPARE(posts, 2 * perCall);
+        QCOMPARE(emitted, signalsPerCall + signalsPerCall);
+        QCOMPARE(posts, 2 * postsPerCall);
     }
 
     // The nested scopes end in one `listAndViewShown`, when the outer one ends.

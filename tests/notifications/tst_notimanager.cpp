@@ -3,6 +3,8 @@
 #include "testmain/TestMain.h"
 
 #include "actions/ActionTestSupport.h"
+#include "itemstore/JVDB.h"
+#include "itemstore/JVData.h"
 #include "model/JVUser.h"
 #include "model/NotificationNames.h"
 #include "model/SettingsKeys.h"
@@ -186,9 +188,18 @@ private slots:
     }
 
     // At launch the program takes the notifier's answers (once) and answers them after the
-    // first fetch; a click on a day notice opens the Today page.
+    // first publication of the store or refresh request of the view state; a click on a day
+    // notice opens the Today page.
+    void theLaunchTakesTheAnswersAndADayNoticeOpensTheTodayPage_data()
+    {
+        QTest::addColumn<bool>("byRequest");
+        QTest::newRow("publication") << false;
+        QTest::newRow("refresh request") << true;
+    }
+
     void theLaunchTakesTheAnswersAndADayNoticeOpensTheTodayPage()
     {
+        QFETCH(bool, byRequest);
         ActionSession s(sundayMorning());
         NoticeRequest day;
         day.identifier = QStringLiteral("jorvane.today.start");
@@ -200,17 +211,24 @@ private slots:
         services.startNotifications([&pages] { ++pages; });
         QVERIFY(NoticeAnswers::take(Paths::appGroupFolder()).isEmpty());
         QCOMPARE(pages, 0);
-        NotificationCenter::defaultCenter().post(QString(NotificationNames::FetchFinished));
+        const auto publication = [] { emit JVDB::shared().tasksPublished(); };
+        const auto request = [] { JVData::shared().viewState().requestItemsRefresh(); };
+        if (byRequest)
+            request();
+        else
+            publication();
         QCOMPARE(pages, 1);
-        NotificationCenter::defaultCenter().post(QString(NotificationNames::FetchFinished));
+        publication();
+        request();
         QCOMPARE(pages, 1);
         services.manager().handleResponse(day, QStringLiteral("default"));
         QCOMPARE(pages, 2);
     }
 
-    // The requests of a moment (a fetch's notice, the end of the refresh, a setting) give one
-    // rebuild, a moment later; one still owed when the program ends is made at once, with the
-    // delivered notices cleared when any request asked for it.
+    // The requests of a moment (a publication of the store or a refresh request of the view
+    // state, the end of the refresh, a setting) give one rebuild, a moment later; one still
+    // owed when the program ends is made at once, with the delivered notices cleared when any
+    // request asked for it.
     void theRequestsOfAMomentGiveOneRebuildAfterIt()
     {
         ActionSession s(sundayMorning());
@@ -218,7 +236,7 @@ private slots:
         int rebuilds = 0;
         QObject::connect(&services.manager(), &NotiManager::regionsChanged,
                          [&rebuilds] { ++rebuilds; });
-        NotificationCenter::defaultCenter().post(QString(NotificationNames::FetchFinished));
+        emit JVDB::shared().tasksPublished();
         services.scheduleNotifications(false);
         services.scheduleNotifications(false);
         QCoreApplication::sendPostedEvents();

@@ -44,13 +44,17 @@ namespace {
 class PostRecorder : public QObject
 {
 public:
-    explicit PostRecorder(const QList<QLatin1StringView> &names)
+    // With `requests`: that view state's refresh requests too, as "itemsRefreshRequested".
+    explicit PostRecorder(const QList<QLatin1StringView> &names, ViewState *requests = nullptr)
     {
         for (const QLatin1StringView name : names) {
             NotificationCenter::defaultCenter().addObserver(
                 QString(name), this,
                 [this](const Notification &notification) { posts << notification.name; });
         }
+        if (requests)
+            connect(requests, &ViewState::itemsRefreshRequested, this,
+                    [this] { posts << QStringLiteral("itemsRefreshRequested"); });
     }
     QStringList takePosts()
     {
@@ -282,14 +286,13 @@ private slots:
     {
         PreferencesFixture fixture;
         PreferencesFixture::setAutoSync(true);
-        PostRecorder recorder(
-            {NotificationNames::FetchFinished, NotificationNames::CurrentSelectedItemChanged});
+        PostRecorder recorder({NotificationNames::CurrentSelectedItemChanged}, &m_data.viewState());
         const QStringList before = PreferencesFixture::storedKeys();
 
         PrefSheet board(PrefSheets::boardView(m_data.viewState()));
         board.doneButtonAction();
         QCOMPARE(PreferencesFixture::storedKeys(), before);
-        QCOMPARE(recorder.takePosts(), (QStringList{"FetchFinishedNotification",
+        QCOMPARE(recorder.takePosts(), (QStringList{"itemsRefreshRequested",
                                                     "CurrentSelectedItemChangedNotification"}));
 
         PrefSheet list(PrefSheets::listView(m_data.viewState()));
@@ -311,8 +314,7 @@ private slots:
     {
         PreferencesFixture fixture;
         PreferencesFixture::setAutoSync(true);
-        PostRecorder recorder(
-            {NotificationNames::FetchFinished, NotificationNames::CurrentSelectedItemChanged});
+        PostRecorder recorder({NotificationNames::CurrentSelectedItemChanged}, &m_data.viewState());
         PrefSheet sheet(PrefSheets::listView(m_data.viewState()));
         auto *add = controlOf<QComboBox>(sheet.form(), "addButtonButton");
         QCOMPARE(add->currentText(), QStringLiteral("Off"));
@@ -326,7 +328,8 @@ private slots:
         QCOMPARE(PreferencesFixture::storedKeys(), expected);
         QCOMPARE(PreferencesFixture::storedValue(SettingsKey::listViewAddButton).toInt(), 0);
         QCOMPARE(fixture.sync->calls, QStringList{QStringLiteral("others")});
-        QCOMPARE(recorder.takePosts().size(), 2);
+        QCOMPARE(recorder.takePosts(), (QStringList{"itemsRefreshRequested",
+                                                    "CurrentSelectedItemChangedNotification"}));
     }
 
     // The sound sheet: only what changed is written, and the General pane's box follows.

@@ -124,7 +124,7 @@ private:
         layout->setContentsMargins(0, 0, 0, 0);
         m_strip = new DateStrip(data, edits ? *edits : m_engineEdits, m_window.get());
         m_page = new TaskListPage(JVData::shared(), m_engineEdits, m_window.get());
-        m_page->setFollowsStore(false);
+        m_page->setFollowsListChanges(false);
         layout->addWidget(m_strip);
         layout->addWidget(m_page);
         m_window->resize(700, 800);
@@ -184,14 +184,15 @@ private slots:
         open(viewKindFromCode(view));
         DateStripView *page = m_strip->view(view);
         QVERIFY(page && m_strip->currentWidget() == page);
-        int fetchFinished = 0;
-        const auto id = NotificationCenter::defaultCenter().addObserver(
-            QStringLiteral("FetchFinishedNotification"), nullptr,
-            [&fetchFinished](const Notification &) { ++fetchFinished; });
-        std::unique_ptr<QMimeData> data(taskDrag({QStringLiteral("task-invoice")}));
-        QVERIFY(page->performDrop(*data, cell));
-        NotificationCenter::defaultCenter().removeObserver(id);
-        QCOMPARE(fetchFinished, 1);
+        int requests = 0;
+        {
+            QObject context;
+            connect(&JVData::shared().viewState(), &ViewState::itemsRefreshRequested, &context,
+                    [&requests] { ++requests; });
+            std::unique_ptr<QMimeData> data(taskDrag({QStringLiteral("task-invoice")}));
+            QVERIFY(page->performDrop(*data, cell));
+        }
+        QCOMPARE(requests, 1);
         refreshAfterDrop();
         const QByteArray text = readFile(inbox() + QStringLiteral("/invoice.ics"));
         QTEST(dueInFile(text), "due");

@@ -4,6 +4,7 @@
 #include "support/EngineEdits.h"
 
 #include "itemstore/ContainerFiles.h"
+#include "itemstore/JVDB.h"
 #include "platform/UndoManager.h"
 #include "window/FetchIndicator.h"
 #include "window/MainWindow.h"
@@ -408,19 +409,40 @@ private slots:
         QCOMPARE(apart.splitView()->count(), 2);
     }
 
-    // After a fetch only the shown page reloads; a new current list with the board shown
-    // reloads the board with its columns at the top.
+    // After a publication of the store or a refresh request of the window's view state the
+    // shown board reloads, once (the task list page follows both by itself); a new current
+    // list with the board shown reloads the board with its columns at the top.
+    void middlePaneRefreshesTheShownPage_data()
+    {
+        QTest::addColumn<qlonglong>("view");
+        QTest::addColumn<bool>("byRequest");
+        QTest::addColumn<QStringList>("boardCalls");
+        QTest::newRow("board, publication") << qlonglong(10) << false << QStringList{"refreshItems"};
+        QTest::newRow("board, refresh request")
+            << qlonglong(10) << true << QStringList{"refreshItems"};
+        QTest::newRow("list, publication") << qlonglong(0) << false << QStringList{};
+        QTest::newRow("list, refresh request") << qlonglong(0) << true << QStringList{};
+    }
+
     void middlePaneRefreshesTheShownPage()
     {
+        QFETCH(qlonglong, view);
+        QFETCH(bool, byRequest);
+        QFETCH(QStringList, boardCalls);
         WindowSession s(QStringLiteral("deletion"), thursdayMorning());
-        standard().setInteger(QStringLiteral("currentView"), 10);
+        standard().setInteger(QStringLiteral("currentView"), view);
         RecordingPanes panes;
         MainWindow window(JVData::shared(), jv::test::engineEdits(), panes.panes());
         panes.board->calls.clear();
         panes.taskList->calls.clear();
-        NotificationCenter::defaultCenter().post(NotificationNames::FetchFinished);
-        QCOMPARE(panes.board->calls, QStringList{"refreshItems"});
+        if (byRequest)
+            JVData::shared().viewState().requestItemsRefresh();
+        else
+            emit JVDB::shared().tasksPublished();
+        QCOMPARE(panes.board->calls, boardCalls);
         QVERIFY(panes.taskList->calls.isEmpty());
+        if (view != 10)
+            return;
 
         JVData::shared().viewState().saveBoardTableOffsetY(QStringLiteral("list"),
                                                            {{QStringLiteral("a"), 40.0}});
@@ -533,22 +555,19 @@ private slots:
         QVERIFY(panes.taskList->calls.contains(QStringLiteral("openPreviousDate")));
     }
 
-    // The focus moves name the pane with the keyboard in the window's own view state, with its
-    // signal, and leave the process's untouched.
+    // The focus moves name the pane with the keyboard in the window's own view state, and
+    // leave the process's untouched.
     void focusMovesNameThePaneInTheWindowsViewState()
     {
         WindowSession s(QStringLiteral("deletion"), thursdayMorning());
         JVData own;
         RecordingPanes panes;
         MainWindow window(own, jv::test::engineEdits(), panes.panes());
-        QList<FocusOnType> moves;
-        QObject::connect(&own.viewState(), &ViewState::focusOnChanged, &window,
-                         [&moves](FocusOnType pane) { moves << pane; });
         window.splitView()->focusListPane();
         QCOMPARE(own.viewState().focusOn(), FocusOnType::left);
+        QCOMPARE(JVData::shared().viewState().focusOn(), FocusOnType::notDetermined);
         window.splitView()->focusMidPane();
         QCOMPARE(own.viewState().focusOn(), FocusOnType::mid);
-        QCOMPARE(moves, (QList<FocusOnType>{FocusOnType::left, FocusOnType::mid}));
         QCOMPARE(JVData::shared().viewState().focusOn(), FocusOnType::notDetermined);
     }
 

@@ -9,13 +9,16 @@
 #include "itemstore/ItemStoreInstances.h"
 #include "model/JVUser.h"
 #include "platform/DateConversion.h"
+#include "window/MiddlePane.h"
 #include "window/PaneState.h"
 #include "window/SectionHeaderDelegate.h"
 #include "window/TaskListModel.h"
 #include "window/TaskRowDelegate.h"
 #include "window/TaskListPage.h"
+#include "window/TaskListPane.h"
 
 #include <QAbstractItemView>
+#include <QScopeGuard>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QTreeView>
@@ -39,6 +42,20 @@ QStringList icsFiles(const QString &folder)
 {
     return QDir(folder).entryList({QStringLiteral("*.ics")}, QDir::Files, QDir::Name);
 }
+
+// The task list page as the main window's middle pane holds it: the middle pane reaches it
+// through its pane interface and rebuilds it for a new list.
+class ListPagePane : public TaskListPage, public TaskListPane
+{
+public:
+    explicit ListPagePane(JVData &data)
+        : TaskListPage(data, jv::test::engineEdits())
+    {
+        setFollowsListChanges(false);
+    }
+    void refreshItems() override { TaskListPage::refreshItems(); }
+    void currentListChanged() override { TaskListPage::currentListChanged(); }
+};
 
 } // namespace
 
@@ -291,6 +308,44 @@ private slots:
         QCOMPARE(selected.first().row(), moved);
         QCOMPARE(JVData::shared().viewState().currentSelectedItems().first().identifier,
                  identifier);
+    }
+
+    // In the middle pane, a publication of the item store and a refresh request of the view
+    // state each refresh the shown list once: the page follows both by itself and its
+    // container does not refresh it again. Each refresh reads the settings anew (a request
+    // follows a change of what the list shows).
+    void eachRoadRefreshesTheShownListOnce_data()
+    {
+        QTest::addColumn<bool>("byRequest");
+        QTest::newRow("publication") << false;
+        QTest::newRow("refresh request") << true;
+    }
+
+    void eachRoadRefreshesTheShownListOnce()
+    {
+        QFETCH(bool, byRequest);
+        showList(listOfType(ListType::All), ViewKind::List);
+        auto *page = new ListPagePane(JVData::shared());
+        MiddlePane middle(JVData::shared(), page, nullptr);
+        middle.resize(480, 900);
+        middle.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&middle));
+        page->refreshItems();
+        QTRY_VERIFY(page->model().contents().loaded);
+        const bool shownBefore = page->model().settings().showCompleted;
+        int refreshes = 0;
+        const auto id = NotificationCenter::defaultCenter().addObserver(
+            QStringLiteral("RefreshTopViewNotification"), nullptr,
+            [&refreshes](const Notification &) { ++refreshes; });
+        const auto unobserve =
+            qScopeGuard([id] { NotificationCenter::defaultCenter().removeObserver(id); });
+        Defaults::standard().setBool(settingsKeyName(SettingsKey::showCompleted), !shownBefore);
+        if (byRequest)
+            JVData::shared().viewState().requestItemsRefresh();
+        else
+            emit JVDB::shared().tasksPublished();
+        QCOMPARE(refreshes, 1);
+        QTRY_COMPARE(page->model().settings().showCompleted, !shownBefore);
     }
 
     // Shown by itself (no container drives it), the page shows anew the list the view state

@@ -8,9 +8,8 @@
 #include "extensions/todaywidget/TodayWidgetSettings.h"
 #include "extensions/links/ExtensionLinks.h"
 #include "itemstore/JVDB.h"
+#include "itemstore/JVData.h"
 #include "model/AppLinks.h"
-#include "model/NotificationNames.h"
-#include "platform/NotificationCenter.h"
 #include "platform/plaintext/PlainTextLabels.h"
 
 #include <QLabel>
@@ -56,16 +55,16 @@ TodayWidgetView::TodayWidgetView(QWidget *parent)
         if (!m_checks.isAnimating(identifier) && m_ticked.contains(identifier))
             saveCompletedReminder(identifier);
     });
-    // Every fetch of the chosen list and every applied completion ends with this notice.
-    NotificationCenter::defaultCenter().addObserver(
-        QString(NotificationNames::FetchFinished), this,
-        [this](const auto &) { QTimer::singleShot(0, this, [this] { refreshTodayList(); }); });
+    // Every fetch of the chosen list ends with the store's publication, and every applied
+    // completion with a refresh request of the view state.
+    const auto refreshSoon = [this] { QTimer::singleShot(0, this, [this] { refreshTodayList(); }); };
+    connect(&JVDB::shared(), &JVDB::tasksPublished, this, refreshSoon);
+    connect(&JVData::shared().viewState(), &ViewState::itemsRefreshRequested, this, refreshSoon);
     resize(340, m_list->minimumHeight());
 }
 
 TodayWidgetView::~TodayWidgetView()
 {
-    NotificationCenter::defaultCenter().removeObservers(this);
 }
 
 void TodayWidgetView::applyFonts()

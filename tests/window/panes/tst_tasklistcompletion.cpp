@@ -144,7 +144,7 @@ private slots:
         data.setCurrentDate(QDateTime(QDate(2026, 3, 2), QTime(0, 0)));
 
         m_page = std::make_unique<TaskListPage>(data, m_edits);
-        m_page->setFollowsStore(false);
+        m_page->setFollowsListChanges(false);
         m_page->resize(480, 600);
         m_page->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
