@@ -245,7 +245,10 @@ int main(int argc, char *argv[])
     // Cold start with the index the last connection left: records of files changed in the two
     // seconds before an index is written are not trusted, so the files must be older than that.
     QThread::sleep(3);
-    { CalendarStore primer(options); ask(primer, window); }
+    {
+        CalendarStore primer(options);
+        ask(primer, window);
+    }
     QList<double> coldWithIndex;
     quint64 parsedWithIndex = 0;
     for (int i = 0; i < run.runs; ++i) {
@@ -302,8 +305,8 @@ int main(int argc, char *argv[])
         for (int i = 0; i < run.runs; ++i) {
             const std::optional<GeneratedItem> item = generator.find(c.match, i);
             if (!item)
-                return fail(QStringLiteral("the vdir has no item for \"%1\"")
-                                .arg(QLatin1String(c.name)));
+                return fail(
+                    QStringLiteral("the vdir has no item for \"%1\"").arg(QLatin1String(c.name)));
             const QByteArray summary = item->summary + " (edited " + QByteArray::number(i) + ")";
             const std::optional<ChangeTiming> timing = changeAndAsk(store, *item, summary, &error);
             if (!timing)
@@ -330,8 +333,7 @@ int main(int argc, char *argv[])
     out << "fetch again, nothing changed: " << ms(unchanged) << " ms\n";
     out << "event expansion over the item store's window (cold): " << ms(coldEvents) << " ms ("
         << occurrences << " occurrences)\n";
-    out << "event expansion over the item store's window (parsed): " << ms(eventsParsed)
-        << " ms\n";
+    out << "event expansion over the item store's window (parsed): " << ms(eventsParsed) << " ms\n";
     out << "peak memory before opening the store: " << QString::number(baselineMb, 'f', 1)
         << " MB\n";
     return 0;

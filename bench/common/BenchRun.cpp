@@ -6,7 +6,6 @@
 
 #include <QFile>
 
-
 #include <malloc.h>
 
 #include <cstdio>
@@ -89,8 +88,8 @@ double BenchRun::peakRssMegabytes()
 void BenchRun::printFigure(QTextStream &out, const char *name, std::optional<double> value,
                            const char *unit)
 {
-    out << name << ": " << (value ? QString::number(*value, 'f', 1) : QStringLiteral("n/a"))
-        << ' ' << unit << '\n';
+    out << name << ": " << (value ? QString::number(*value, 'f', 1) : QStringLiteral("n/a")) << ' '
+        << unit << '\n';
     out.flush();
 }
 
@@ -110,8 +109,7 @@ void BenchRun::printFigures(QTextStream &out, const char *name, const QList<doub
 void BenchRun::printRefreshFigures(QTextStream &out, const QList<double> &cold,
                                    const QList<double> &coldWithIndex,
                                    const QList<std::pair<const char *, QList<double>>> &changes,
-                                   const QList<double> &debounce,
-                                   std::optional<double> peakMb)
+                                   const QList<double> &debounce, std::optional<double> peakMb)
 {
     printFigure(out, "cold start", median(cold));
     printFigure(out, "cold start with index", median(coldWithIndex));

@@ -197,18 +197,36 @@ QByteArray escaped(QByteArray text)
 }
 
 const std::array kTaskTitles = {
-    "Renew library card", "Buy stamps", "Call the garage about the tyres",
-    "Draft the quarterly report", "Water the plants", "Pay the electricity bill",
-    "Book the dentist", "Return the parcel", "Reply to Jürgen", "Clean the gutters",
-    "Order printer toner", "Back up the laptop", "Pick up dry cleaning", "Plan the trip to Łódź",
-    "Update the CV", "Fix the bike light", "Send the invoice", "Read the café contract",
-    "Defrost the freezer", "Check the smoke alarms", "Cancel the gym trial", "Sort the receipts",
+    "Renew library card",
+    "Buy stamps",
+    "Call the garage about the tyres",
+    "Draft the quarterly report",
+    "Water the plants",
+    "Pay the electricity bill",
+    "Book the dentist",
+    "Return the parcel",
+    "Reply to Jürgen",
+    "Clean the gutters",
+    "Order printer toner",
+    "Back up the laptop",
+    "Pick up dry cleaning",
+    "Plan the trip to Łódź",
+    "Update the CV",
+    "Fix the bike light",
+    "Send the invoice",
+    "Read the café contract",
+    "Defrost the freezer",
+    "Check the smoke alarms",
+    "Cancel the gym trial",
+    "Sort the receipts",
 };
 const std::array kEventTitles = {
-    "Stand-up", "Choir rehearsal", "Dentist", "Team lunch", "1:1 with Mia", "Yoga",
-    "Parents' evening", "Flight to Lisbon", "Sprint review", "Football training",
-    "Book club", "Car service", "Dinner at Chloé's", "Quarterly planning", "Piano lesson",
-    "Release sync", "Hair cut", "Farmers' market",
+    "Stand-up",          "Choir rehearsal",    "Dentist",
+    "Team lunch",        "1:1 with Mia",       "Yoga",
+    "Parents' evening",  "Flight to Lisbon",   "Sprint review",
+    "Football training", "Book club",          "Car service",
+    "Dinner at Chloé's", "Quarterly planning", "Piano lesson",
+    "Release sync",      "Hair cut",           "Farmers' market",
 };
 const std::array kNotes = {
     "Two books of ten, and ask about the parcel.",
@@ -221,8 +239,9 @@ const std::array kNotes = {
     "are 9:00-12:30 and 14:00-16:00 except Wednesday afternoons.",
     "Größe 42, Farbe dunkelblau",
 };
-const std::array kLocations = {"Central library", "Hauptstrasse 5, 10827 Berlin", "Parish hall",
-                               "Room 4.12", "Gare du Nord", "Home office"};
+const std::array kLocations = {"Central library", "Hauptstrasse 5, 10827 Berlin",
+                               "Parish hall",     "Room 4.12",
+                               "Gare du Nord",    "Home office"};
 
 class Writer
 {
@@ -256,8 +275,8 @@ public:
             const Collection &c = pick(kReminderCollections);
             GeneratedItem item;
             item.kind = GeneratedItem::Kind::Reminder;
-            item.calendarFolder = QString::fromLatin1(c.account) + QLatin1Char('/') +
-                                  QString::fromLatin1(c.folder);
+            item.calendarFolder =
+                QString::fromLatin1(c.account) + QLatin1Char('/') + QString::fromLatin1(c.folder);
             QByteArray name;
             const QByteArray text = c.style == Style::TaskCli ? taskCliReminder(item, name)
                                                               : syncedReminder(item, name);
@@ -270,8 +289,8 @@ public:
             const Collection &c = pick(kEventCollections);
             GeneratedItem item;
             item.kind = GeneratedItem::Kind::Event;
-            item.calendarFolder = QString::fromLatin1(c.account) + QLatin1Char('/') +
-                                  QString::fromLatin1(c.folder);
+            item.calendarFolder =
+                QString::fromLatin1(c.account) + QLatin1Char('/') + QString::fromLatin1(c.folder);
             QByteArray name;
             const QByteArray text = event(c.style, item, name);
             item.path = folderPath(root, c) + QLatin1Char('/') + QString::fromLatin1(name);
@@ -307,12 +326,12 @@ private:
 
     int below(int bound) { return int(m_random.bounded(quint32(bound))); }
     bool chance(int percent) { return below(100) < percent; }
-    template <typename T, std::size_t N>
+    template<typename T, std::size_t N>
     const T &any(const std::array<T, N> &values)
     {
         return values[std::size_t(below(int(N)))];
     }
-    template <std::size_t N>
+    template<std::size_t N>
     const Collection &pick(const std::array<Collection, N> &collections)
     {
         int total = 0;
@@ -359,7 +378,7 @@ private:
     QByteArray someZone()
     {
         const int roll = below(100);
-        return roll < 60 ? "Europe/Berlin"
+        return roll < 60   ? "Europe/Berlin"
                : roll < 75 ? "Europe/London"
                : roll < 90 ? "America/New_York"
                            : "Asia/Tokyo";
@@ -425,10 +444,7 @@ private:
         return moment;
     }
 
-    QByteArray notes()
-    {
-        return folded("DESCRIPTION:" + escaped(any(kNotes)));
-    }
+    QByteArray notes() { return folded("DESCRIPTION:" + escaped(any(kNotes))); }
 
     // Task-list style: "<32 hex>@<host>.ics", dates, times with a zone, UTC or floating.
     QByteArray taskCliReminder(GeneratedItem &item, QByteArray &name)
@@ -451,7 +467,8 @@ private:
                 m.tzid = "Europe/Berlin";
             due = m;
         }
-        QByteArray text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//example.org//todo-cli//EN\r\n";
+        QByteArray text =
+            "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//example.org//todo-cli//EN\r\n";
         if (due && due->form == Moment::Form::Zoned)
             text += zoneDefinition(due->tzid);
         text += "BEGIN:VTODO\r\nUID:" + item.uid + "\r\n";
@@ -499,7 +516,7 @@ private:
             Moment m;
             m.date = today().addDays(-60 + below(180));
             const int roll = below(100);
-            m.form = roll < 70 ? Moment::Form::Zoned
+            m.form = roll < 70   ? Moment::Form::Zoned
                      : roll < 90 ? Moment::Form::Date
                                  : Moment::Form::Utc;
             if (m.form != Moment::Form::Date)
@@ -508,8 +525,9 @@ private:
                 m.tzid = "Europe/Berlin";
             due = m;
         }
-        QByteArray text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n"
-                          "PRODID:-//Example Corp.//Reminders Sync 7.1//EN\r\nCALSCALE:GREGORIAN\r\n";
+        QByteArray text =
+            "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n"
+            "PRODID:-//Example Corp.//Reminders Sync 7.1//EN\r\nCALSCALE:GREGORIAN\r\n";
         if (due && due->form == Moment::Form::Zoned)
             text += zoneDefinition(due->tzid);
         text += "BEGIN:VTODO\r\nCREATED:" + m_stamp + "\r\nDTSTAMP:" + m_stamp +
@@ -635,7 +653,8 @@ private:
             master += rrule;
             const int last = count ? count - 1 : 6;
             if (last >= 2 && chance(40)) {
-                const Moment excluded = occurrence(start, 1 + below(last - 1), stepDays, stepMonths);
+                const Moment excluded =
+                    occurrence(start, 1 + below(last - 1), stepDays, stepMonths);
                 master += excluded.property("EXDATE");
             }
             if (last >= 3 && chance(25)) {
@@ -643,10 +662,10 @@ private:
                 const Moment original = occurrence(start, index, stepDays, stepMonths);
                 const Moment moved = allDay ? original.addDays(1) : original.addSecs(3600);
                 const Moment movedEnd = allDay ? moved.addDays(1) : moved.addSecs(3600);
-                overrides += "BEGIN:VEVENT\r\nUID:" + item.uid + "\r\nDTSTAMP:" + m_stamp +
-                             "\r\n" + original.property("RECURRENCE-ID") +
-                             moved.property("DTSTART") + movedEnd.property("DTEND") +
-                             "SUMMARY:" + item.summary + " (moved)\r\nEND:VEVENT\r\n";
+                overrides += "BEGIN:VEVENT\r\nUID:" + item.uid + "\r\nDTSTAMP:" + m_stamp + "\r\n" +
+                             original.property("RECURRENCE-ID") + moved.property("DTSTART") +
+                             movedEnd.property("DTEND") + "SUMMARY:" + item.summary +
+                             " (moved)\r\nEND:VEVENT\r\n";
             }
         }
         if (chance(50)) {
@@ -677,8 +696,7 @@ private:
 
 VdirGenerator::VdirGenerator(Options options)
     : m_options(std::move(options))
-{
-}
+{}
 
 bool VdirGenerator::write(const QString &root, QString *error)
 {
@@ -729,11 +747,10 @@ bool VdirGenerator::rewriteSummary(const QString &path, const QByteArray &summar
     const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0)
         return fail(QStringLiteral("cannot create a temporary file beside %1").arg(path));
-    const bool written = ::write(fd, text.constData(), size_t(text.size())) == text.size() &&
-                         ::fsync(fd) == 0;
+    const bool written =
+        ::write(fd, text.constData(), size_t(text.size())) == text.size() && ::fsync(fd) == 0;
     ::close(fd);
-    if (!written ||
-        ::rename(temporary.constData(), QFile::encodeName(path).constData()) != 0) {
+    if (!written || ::rename(temporary.constData(), QFile::encodeName(path).constData()) != 0) {
         ::unlink(temporary.constData());
         return fail(QStringLiteral("cannot replace %1").arg(path));
     }

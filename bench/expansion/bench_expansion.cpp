@@ -208,8 +208,8 @@ int main(int argc, char **argv)
             BenchRun::printFigure(out, name.constData(), BenchRun::median(cold));
             BenchRun::printFigure(out, "re-expand after one change", BenchRun::median(again));
             BenchRun::printFigure(out, "start from the kept occurrences", BenchRun::median(kept));
-            out << "series taken from the kept file: " << fromKept << ", expanded: "
-                << expandedAtStart << "\n";
+            out << "series taken from the kept file: " << fromKept
+                << ", expanded: " << expandedAtStart << "\n";
             out.flush();
         }
     }

@@ -29,8 +29,8 @@
 
 #include "app/AppDelegate.h"
 #include "app/SingleInstance.h"
-#include "itemstore/StoreBridge.h"
 #include "itemstore/JVDB.h"
+#include "itemstore/StoreBridge.h"
 #include "platform/Clock.h"
 
 #include <QApplication>

@@ -20,12 +20,12 @@
 #include "VdirGenerator.h"
 
 #include "integration/CompositionRoot.h"
-#include "itemstore/StoreBridge.h"
-#include "itemstore/StoreChangeRefresher.h"
 #include "itemstore/ItemConversion.h"
 #include "itemstore/ItemStoreInstances.h"
 #include "itemstore/JVDB.h"
 #include "itemstore/JVData.h"
+#include "itemstore/StoreBridge.h"
+#include "itemstore/StoreChangeRefresher.h"
 #include "model/JVUser.h"
 #include "platform/Clock.h"
 #include "platform/MemoryTuning.h"
@@ -284,7 +284,8 @@ std::optional<double> sessionPeak(QStringList arguments)
         return std::nullopt;
     static const QRegularExpression line(QStringLiteral("^peak RSS: ([0-9.]+) MB$"),
                                          QRegularExpression::MultilineOption);
-    const QRegularExpressionMatch match = line.match(QString::fromUtf8(child.readAllStandardOutput()));
+    const QRegularExpressionMatch match =
+        line.match(QString::fromUtf8(child.readAllStandardOutput()));
     if (!match.hasMatch())
         return std::nullopt;
     return match.captured(1).toDouble();
@@ -431,8 +432,8 @@ int main(int argc, char *argv[])
             const std::optional<GeneratedItem> item =
                 session ? c.sessionItem : generator.find(c.match, i);
             if (!item)
-                return fail(QStringLiteral("the vdir has no item for \"%1\"")
-                                .arg(QLatin1String(c.name)));
+                return fail(
+                    QStringLiteral("the vdir has no item for \"%1\"").arg(QLatin1String(c.name)));
             const QByteArray summary = item->summary + " (edited " + QByteArray::number(i) + ")";
             const std::optional<ChangeTiming> timing = changeAndWait(*item, summary, &error);
             if (!timing)
@@ -453,9 +454,8 @@ int main(int argc, char *argv[])
     const std::optional<GeneratedItem> direct = generator.find(openReminder, run.runs);
     QList<double> directSamples;
     for (int i = 0; direct && i < run.runs; ++i) {
-        VdirGenerator::rewriteSummary(direct->path,
-                                      direct->summary + " (direct " + QByteArray::number(i) + ")",
-                                      now, &error);
+        VdirGenerator::rewriteSummary(
+            direct->path, direct->summary + " (direct " + QByteArray::number(i) + ")", now, &error);
         store.resetEventStore();
         const double ms = waitForPublication({}, [&store] { store.refreshData(); });
         if (ms >= 0)
@@ -536,7 +536,8 @@ int main(int argc, char *argv[])
     context.setCalendars(store.getAllEventCalendars().value_or(QList<calstore::Calendar>()));
     context.calendarIdentifiers = store.calendarMaps().calendarIdentifiers;
     timer.restart();
-    const QList<JVItem> tasks = ItemConversion::itemsFromReminders(store.remindersArray().toList(), context);
+    const QList<JVItem> tasks =
+        ItemConversion::itemsFromReminders(store.remindersArray().toList(), context);
     const double reminderConversion = msSince(timer);
     timer.restart();
     const QList<JVItem> eventItems = ItemConversion::itemsFromEvents(events, context);

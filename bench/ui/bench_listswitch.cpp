@@ -18,9 +18,9 @@
 
 #include "actions/EngineTaskEdits.h"
 #include "integration/CompositionRoot.h"
-#include "itemstore/StoreBridge.h"
 #include "itemstore/JVDB.h"
 #include "itemstore/JVData.h"
+#include "itemstore/StoreBridge.h"
 #include "model/JVUser.h"
 #include "platform/Clock.h"
 #include "platform/LocalZone.h"

@@ -152,9 +152,9 @@ public:
 
     bool type(const QString &text)
     {
-        return m_desktop.run(QStringLiteral("xdotool"),
-                             {QStringLiteral("type"), QStringLiteral("--delay"),
-                              QStringLiteral("40"), text});
+        return m_desktop.run(
+            QStringLiteral("xdotool"),
+            {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), text});
     }
 
     void stop()
@@ -191,9 +191,9 @@ bool callInProgram(qint64 pid, const QString &call)
 {
     QProcess gdb;
     gdb.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    gdb.start(QStringLiteral("gdb"), {QStringLiteral("-p"), QString::number(pid),
-                                      QStringLiteral("-batch"), QStringLiteral("-ex"),
-                                      QStringLiteral("call ") + call});
+    gdb.start(QStringLiteral("gdb"),
+              {QStringLiteral("-p"), QString::number(pid), QStringLiteral("-batch"),
+               QStringLiteral("-ex"), QStringLiteral("call ") + call});
     return gdb.waitForFinished(120000) && gdb.exitCode() == 0;
 }
 

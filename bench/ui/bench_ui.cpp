@@ -39,9 +39,9 @@
 #include "app/MainWindowPaneWidgets.h"
 #include "app/WindowFactory.h"
 #include "integration/CompositionRoot.h"
-#include "itemstore/StoreBridge.h"
 #include "itemstore/JVDB.h"
 #include "itemstore/JVData.h"
+#include "itemstore/StoreBridge.h"
 #include "model/JVUser.h"
 #include "model/SettingsKeys.h"
 #include "platform/Clock.h"
@@ -57,24 +57,24 @@
 #include "window/SidebarWidget.h"
 #include "window/SplitView.h"
 #include "window/TaskListModel.h"
-#include "window/TaskRowDelegate.h"
 #include "window/TaskListPage.h"
+#include "window/TaskRowDelegate.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QEventLoop>
-#include <QTemporaryDir>
-#include <QTest>
+#include <QFile>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QListView>
 #include <QPainter>
 #include <QScrollArea>
 #include <QStringListModel>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QTextStream>
 #include <QTimer>
 #include <QTreeView>
@@ -533,7 +533,8 @@ int main(int argc, char *argv[])
 
     // --- complete to file: open tasks of All Lists that do not repeat.
     const double waits =
-        300.0 + 1000.0 * double(std::max<qint64>(0, JVUser::shared().integer(SettingsKey::v3DelayTimeAfterCompletion)));
+        300.0 + 1000.0 * double(std::max<qint64>(
+                             0, JVUser::shared().integer(SettingsKey::v3DelayTimeAfterCompletion)));
     QList<double> completions;
     QTreeView *table = page->tableView();
     QTimer tick;
@@ -605,8 +606,7 @@ int main(int argc, char *argv[])
     bench::BenchRun::printFigures(out, "month view", months);
     bench::BenchRun::printFigures(out, "search, per key", searchKeys);
     bench::BenchRun::printFigures(out, "complete to file", completions);
-    bench::BenchRun::printFigures(out, "board floor (bare list views of the columns)",
-                                  boardFloors);
+    bench::BenchRun::printFigures(out, "board floor (bare list views of the columns)", boardFloors);
     bench::BenchRun::printFigures(out, "month floor (bare month grid over a bare list)",
                                   monthFloors);
     bench::BenchRun::printFigures(out, "search floor (bare match of the text, per key)",

@@ -13,12 +13,12 @@
 // Alone, the same figures again once the host's own refresh from the store has written the
 // files and every widget has drawn again after it.
 // In each start the figures are taken once every widget has drawn the user's data instead of
-// its loading state (the host's "jorvane.widgets.shown" lines): the wall time from the process start, its CPU time
-// (user + system) and its resident memory (VmRSS, and the peak VmHWM). Beside the application
-// the host is then asked to reload (a new reload stamp) twice, with the files unchanged and
-// with "tasks-w" and "tasksInList-w" replaced by copies (a new file each, as a write of the
-// application leaves them), and with one task changed (the first task the medium widget shows
-// gets a new title of the same length in both files, which are replaced as the application
+// its loading state (the host's "jorvane.widgets.shown" lines): the wall time from the process
+// start, its CPU time (user + system) and its resident memory (VmRSS, and the peak VmHWM). Beside
+// the application the host is then asked to reload (a new reload stamp) twice, with the files
+// unchanged and with "tasks-w" and "tasksInList-w" replaced by copies (a new file each, as a write
+// of the application leaves them), and with one task changed (the first task the medium widget
+// shows gets a new title of the same length in both files, which are replaced as the application
 // replaces them after an edit); each reload's figure is the CPU time until every widget has
 // drawn again.
 //
@@ -179,7 +179,7 @@ struct Drawings
 {
     QByteArray output;
     qsizetype scanned = 0;
-    QHash<QString, int> withRows; // drawings with rows, by widget
+    QHash<QString, int> withRows;       // drawings with rows, by widget
     QHash<QString, QString> lastTitles; // the row titles of each widget's last drawing
 
     void read(QProcess &host)
@@ -311,15 +311,14 @@ struct Figures
 
     void add(const Start &start)
     {
-        for (auto [value, list] :
-             {std::pair{start.rowsMs, &rows}, std::pair{start.cpuMs, &cpu},
-              std::pair{start.rssMb, &rss}, std::pair{start.peakMb, &peak},
-              std::pair{start.reloadCpuMs, &reloads},
-              std::pair{start.reloadReplacedCpuMs, &reloadsReplaced},
-              std::pair{start.reloadChangedCpuMs, &reloadsChanged},
-              std::pair{start.refreshedCpuMs, &refreshedCpu},
-              std::pair{start.refreshedRssMb, &refreshedRss},
-              std::pair{start.refreshedPeakMb, &refreshedPeak}})
+        for (auto [value, list] : {std::pair{start.rowsMs, &rows}, std::pair{start.cpuMs, &cpu},
+                                   std::pair{start.rssMb, &rss}, std::pair{start.peakMb, &peak},
+                                   std::pair{start.reloadCpuMs, &reloads},
+                                   std::pair{start.reloadReplacedCpuMs, &reloadsReplaced},
+                                   std::pair{start.reloadChangedCpuMs, &reloadsChanged},
+                                   std::pair{start.refreshedCpuMs, &refreshedCpu},
+                                   std::pair{start.refreshedRssMb, &refreshedRss},
+                                   std::pair{start.refreshedPeakMb, &refreshedPeak}})
             if (value)
                 *list << *value;
     }
@@ -407,9 +406,9 @@ Start startHost(const Home &home, bool measureReloads, QTextStream &err)
                     return std::nullopt;
                 }
                 // The last character becomes another of the same length.
-                changedTitle = title.left(title.size() - 1) +
-                               (title.endsWith(QLatin1Char('x')) ? QLatin1Char('y')
-                                                                 : QLatin1Char('x'));
+                changedTitle =
+                    title.left(title.size() - 1) +
+                    (title.endsWith(QLatin1Char('x')) ? QLatin1Char('y') : QLatin1Char('x'));
                 int changed = 0;
                 for (const char *name : {"tasks-w", "tasksInList-w"})
                     changed += replaceText(home.dataFolder() + QLatin1Char('/') +
@@ -509,18 +508,16 @@ int main(int argc, char *argv[])
         QDBusConnection::connectToBus(home.busAddress, QStringLiteral("bench-application"));
     Figures besideFigures, aloneFigures;
     for (int round = 0; round < options.runs; ++round) {
-        if (!bus.isConnected() ||
-            !bus.registerService(QStringLiteral("com.lumbrook.Jorvane3"))) {
+        if (!bus.isConnected() || !bus.registerService(QStringLiteral("com.lumbrook.Jorvane3"))) {
             err << "bench_widgethost: cannot stand in for the application on the bus\n";
             return 1;
         }
         const Start beside = startHost(home, true, err);
         err << "round " << round << " beside: rows " << beside.rowsMs.value_or(-1) << " ms, CPU "
-            << beside.cpuMs.value_or(-1) << " ms, RSS " << beside.rssMb.value_or(-1)
-            << " MB, peak " << beside.peakMb.value_or(-1) << " MB, reload CPU "
-            << beside.reloadCpuMs.value_or(-1) << " ms, replaced "
-            << beside.reloadReplacedCpuMs.value_or(-1) << " ms, one task changed "
-            << beside.reloadChangedCpuMs.value_or(-1) << " ms\n";
+            << beside.cpuMs.value_or(-1) << " ms, RSS " << beside.rssMb.value_or(-1) << " MB, peak "
+            << beside.peakMb.value_or(-1) << " MB, reload CPU " << beside.reloadCpuMs.value_or(-1)
+            << " ms, replaced " << beside.reloadReplacedCpuMs.value_or(-1)
+            << " ms, one task changed " << beside.reloadChangedCpuMs.value_or(-1) << " ms\n";
         err.flush();
         besideFigures.add(beside);
         bus.unregisterService(QStringLiteral("com.lumbrook.Jorvane3"));
@@ -528,9 +525,8 @@ int main(int argc, char *argv[])
         err << "round " << round << " alone: rows " << alone.rowsMs.value_or(-1) << " ms, CPU "
             << alone.cpuMs.value_or(-1) << " ms, RSS " << alone.rssMb.value_or(-1) << " MB, peak "
             << alone.peakMb.value_or(-1) << " MB; after its refresh: CPU "
-            << alone.refreshedCpuMs.value_or(-1) << " ms, RSS "
-            << alone.refreshedRssMb.value_or(-1) << " MB, peak "
-            << alone.refreshedPeakMb.value_or(-1) << " MB\n";
+            << alone.refreshedCpuMs.value_or(-1) << " ms, RSS " << alone.refreshedRssMb.value_or(-1)
+            << " MB, peak " << alone.refreshedPeakMb.value_or(-1) << " MB\n";
         err.flush();
         aloneFigures.add(alone);
     }

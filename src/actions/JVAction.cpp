@@ -6,11 +6,11 @@
 
 #include "actions/ActionStoreAccess.h"
 #include "actions/EditNeighbourServices.h"
-#include "itemstore/StoreBridge.h"
 #include "itemstore/EditTransactionServices.h"
 #include "itemstore/JVDB.h"
 #include "itemstore/JVData.h"
 #include "itemstore/PerformScheduler.h"
+#include "itemstore/StoreBridge.h"
 #include "model/ChecklistNotes.h"
 #include "model/EditServices.h"
 #include "model/JVUser.h"

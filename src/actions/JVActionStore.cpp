@@ -7,9 +7,9 @@
 #include "actions/ReminderDates.h"
 
 #include "actions/ActionsLog.h"
-#include "itemstore/StoreBridge.h"
 #include "itemstore/EditTransactionServices.h"
 #include "itemstore/JVDB.h"
+#include "itemstore/StoreBridge.h"
 #include "model/TextMerge.h"
 #include "platform/Clock.h"
 #include "platform/DateConversion.h"

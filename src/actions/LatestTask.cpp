@@ -3,8 +3,8 @@
 #include "LatestTask.h"
 
 #include "actions/JVAction.h"
-#include "itemstore/StoreBridge.h"
 #include "itemstore/JVDB.h"
+#include "itemstore/StoreBridge.h"
 
 #include <QCoreApplication>
 
@@ -34,9 +34,8 @@ std::optional<JVItem> of(const JVItem &taken)
 
 QList<JVItem> stillInList(const QList<JVItem> &selected, const std::optional<List> &shownList)
 {
-    const std::optional<QString> single = shownList && shownList->type == ListType::Single
-                                              ? shownList->identifier
-                                              : std::nullopt;
+    const std::optional<QString> single =
+        shownList && shownList->type == ListType::Single ? shownList->identifier : std::nullopt;
     QList<JVItem> kept;
     for (const JVItem &item : selected) {
         if (!item.isTask || item.isFutureRecurring || !single) {

@@ -74,7 +74,8 @@ AboutWindow::AboutWindow(QWidget *parent)
         tr("Free software under the <a href=\"%1\">GNU General Public License</a>, "
            "version 3 or later (GPL-3.0-or-later).")
             .arg(kLicencePage));
-    connect(m_licenceLabel, &QLabel::linkActivated, this, [](const QString &link) { openLink(link); });
+    connect(m_licenceLabel, &QLabel::linkActivated, this,
+            [](const QString &link) { openLink(link); });
 
     auto *help = new QPushButton(tr("Help"), this);
     auto *acknowledgements = new QPushButton(tr("Acknowledgements"), this);

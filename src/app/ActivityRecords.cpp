@@ -11,7 +11,7 @@ namespace jv {
 namespace ActivityRecords {
 
 std::optional<ActivityRecord> record(const std::optional<List> &list, const QList<JVItem> &selected,
-                                    int view)
+                                     int view)
 {
     if (!list)
         return std::nullopt;

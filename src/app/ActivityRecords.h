@@ -32,7 +32,7 @@ inline constexpr const char *kItemType = "com.lumbrook.Jorvane3.item";
 // `setupUserActivity`: the record for the current list, selection and view; none without a
 // list, or with one selected item in a list without identifier.
 std::optional<ActivityRecord> record(const std::optional<List> &list, const QList<JVItem> &selected,
-                                    int view);
+                                     int view);
 // The user info `refreshUserActivity` compares: as above, but a list without identifier or
 // title gives none.
 std::optional<QVariantMap> refreshedUserInfo(const std::optional<List> &list,

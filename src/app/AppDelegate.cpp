@@ -2,6 +2,7 @@
 
 #include "AppDelegate.h"
 
+#include "ActivityRecords.h"
 #include "AnalyticsClient.h"
 #include "AppKeys.h"
 #include "AppLog.h"
@@ -9,20 +10,18 @@
 #include "Appearance.h"
 #include "ApplicationPrefServices.h"
 #include "ApplicationServices.h"
+#include "DebugTrace.h"
 #include "EditCommands.h"
-#include "ActivityRecords.h"
 #include "HotKeyRegistry.h"
 #include "IntentRouting.h"
 #include "IntroWindow.h"
 #include "JVMain.h"
 #include "LaunchNeighbours.h"
 #include "LinkOpener.h"
-#include "UsageCounters.h"
 #include "NewTaskEntry.h"
 #include "OpenRequests.h"
 #include "ProjectPages.h"
 #include "ServicesProvider.h"
-#include "DebugTrace.h"
 #include "SessionWatcher.h"
 #include "SettingsMigration.h"
 #include "ShownWindowLog.h"
@@ -30,6 +29,7 @@
 #include "StoreAccess.h"
 #include "StoreRoot.h"
 #include "UrlGrammar.h"
+#include "UsageCounters.h"
 #include "WindowFactory.h"
 #include "actions/JVAction.h"
 #include "editors/NewTaskSheet.h"
@@ -37,11 +37,11 @@
 #include "integration/CompositionRoot.h"
 #include "itemstore/AppLifecycleServices.h"
 #include "itemstore/CalendarColorCache.h"
-#include "itemstore/StoreBridge.h"
-#include "itemstore/StoreChangeRefresher.h"
 #include "itemstore/JVDB.h"
 #include "itemstore/JVData.h"
 #include "itemstore/NotificationServices.h"
+#include "itemstore/StoreBridge.h"
+#include "itemstore/StoreChangeRefresher.h"
 #include "model/DeviceDefaults.h"
 #include "model/JVUser.h"
 #include "model/PerformNames.h"
@@ -215,11 +215,10 @@ void AppDelegate::finishLaunching()
     connect(m_sessionWatcher, &SessionWatcher::screensWoke, this, &AppDelegate::receiveDisplayWake);
     connect(m_sessionWatcher, &SessionWatcher::sessionEnding, this,
             &AppDelegate::commitSessionData);
-    connect(m_sessionWatcher, &SessionWatcher::timeZoneChanged, this,
-            [] {
-                LocalZone::reload();
-                JVMain::shared().dayChangeTimer().check();
-            });
+    connect(m_sessionWatcher, &SessionWatcher::timeZoneChanged, this, [] {
+        LocalZone::reload();
+        JVMain::shared().dayChangeTimer().check();
+    });
     if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         connect(app, &QGuiApplication::applicationStateChanged, this,
                 [this](Qt::ApplicationState state) {

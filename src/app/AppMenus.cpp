@@ -337,8 +337,8 @@ void AppMenus::buildTemplatesMenu()
                 return;
             const JVData &data = JVData::shared();
             // The minutes of a template task count from the moment of adding.
-            TaskTemplateRunner::start(index, data.today().value_or(QDateTime()),
-                                      data.currentList(), true);
+            TaskTemplateRunner::start(index, data.today().value_or(QDateTime()), data.currentList(),
+                                      true);
         });
     }
     applyGeneralRule(m_templates);

@@ -28,7 +28,8 @@ public:
     void applyAppIconBadge(int count, const QStringList &identifiers) override;
 };
 
-// Installs both and the main window's services; the launch calls it right after the composition root.
+// Installs both and the main window's services; the launch calls it right after the composition
+// root.
 void installApplicationServices();
 
 } // namespace jv

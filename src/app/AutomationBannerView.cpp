@@ -22,17 +22,17 @@ namespace jv {
 
 namespace {
 
-constexpr int kMargin = 12;          // around the capsule, for its shadow
-constexpr int kPaddingX = 20;        // inside the capsule, either side of the row
-constexpr int kPaddingY = 12;        // above and below the row
-constexpr int kIcon = 18;            // the gear and the check mark
-constexpr int kSpacing = 12;         // between the symbol and the text
-constexpr int kShadowOffset = 3;     // the shadow lies this far below the capsule
-constexpr int kStringWidth = 300;    // the titles are cut here
-constexpr int kRunningPixels = 14;   // "Automation Running.."
-constexpr int kTitlePixels = 12;     // "2 Tasks"
-constexpr int kStringPixels = 9;     // the titles
-constexpr int kTurnMs = 4000;        // one turn of the gear
+constexpr int kMargin = 12;        // around the capsule, for its shadow
+constexpr int kPaddingX = 20;      // inside the capsule, either side of the row
+constexpr int kPaddingY = 12;      // above and below the row
+constexpr int kIcon = 18;          // the gear and the check mark
+constexpr int kSpacing = 12;       // between the symbol and the text
+constexpr int kShadowOffset = 3;   // the shadow lies this far below the capsule
+constexpr int kStringWidth = 300;  // the titles are cut here
+constexpr int kRunningPixels = 14; // "Automation Running.."
+constexpr int kTitlePixels = 12;   // "2 Tasks"
+constexpr int kStringPixels = 9;   // the titles
+constexpr int kTurnMs = 4000;      // one turn of the gear
 constexpr int kFadeInMs = 300;
 constexpr int kFadeOutMs = 400;
 

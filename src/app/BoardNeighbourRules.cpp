@@ -13,13 +13,15 @@ namespace jv {
 bool BoardNeighbourRules::dropItemByPriority(const List &list, JVItem &item, const JVItem *before,
                                              const JVItem *after, const QString &columnTitle)
 {
-    return TaskDropRules::dropItemByPriority(appTaskEdits(), &list, item, before, after, columnTitle);
+    return TaskDropRules::dropItemByPriority(appTaskEdits(), &list, item, before, after,
+                                             columnTitle);
 }
 
 bool BoardNeighbourRules::dropItemByList(const List &list, JVItem &item, const JVItem *before,
                                          const JVItem *after, const QString &columnTitle)
 {
-    return TaskDropRules::dropItemByList(appTaskEdits(), &list, item, before, after, columnTitle).stop;
+    return TaskDropRules::dropItemByList(appTaskEdits(), &list, item, before, after, columnTitle)
+        .stop;
 }
 
 bool BoardNeighbourRules::dropItemByDate(const List &list, JVItem &item, const JVItem *before,

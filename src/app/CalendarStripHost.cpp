@@ -50,11 +50,10 @@ DateStrip *CalendarStripHost::attach(QWidget *taskListPage, JVData &viewState, T
     NotificationCenter::defaultCenter().addObserver(
         WindowNotifications::RefreshTopView, strip,
         [strip](const Notification &) { strip->setTheme(themeFromAppearance()); });
-    QObject::connect(
-        strip, &DateStrip::openNewTaskWindowWithDateRequested, strip,
-        [](const QDateTime &date, bool timeCounts) {
-            NewTaskEntry::openNewTaskWindowWithDate(date, timeCounts);
-        });
+    QObject::connect(strip, &DateStrip::openNewTaskWindowWithDateRequested, strip,
+                     [](const QDateTime &date, bool timeCounts) {
+                         NewTaskEntry::openNewTaskWindowWithDate(date, timeCounts);
+                     });
     QObject::connect(strip, &DateStrip::openNewEventSheetRequested, strip,
                      [](const QDateTime &date, bool allDay, bool exactTime) {
                          MainWindowServices::shared().openNewEventSheetWithDate(date, allDay,

@@ -42,7 +42,8 @@ DetailPaneWidget::DetailPaneWidget(JVData &viewState, TaskEdits &edits, QWidget 
             m_ownWindow->close();
     });
     setUpAttachments();
-    connect(this, &DetailEditor::locationPanelRequested, this, &DetailPaneWidget::openLocationPanel);
+    connect(this, &DetailEditor::locationPanelRequested, this,
+            &DetailPaneWidget::openLocationPanel);
     connect(this, &DetailEditor::quickActionRequested, this, &DetailPaneWidget::runQuickAction);
 }
 
@@ -54,21 +55,20 @@ void DetailPaneWidget::runQuickAction(const QVariantMap &quickAction)
     const std::optional<JVItem> &shown = currentItem();
     QPointer<DetailPaneWidget> self(this);
     // A quick action marked "deselect" empties the selection after its run.
-    const bool deselect = quickAction.value(QStringLiteral("deselect")).typeId() ==
-                              QMetaType::Bool &&
-                          quickAction.value(QStringLiteral("deselect")).toBool();
-    QuickActionRuns::runQuickAction(quickAction, targets, this, shown ? &*shown : nullptr,
-                                    [self, deselect](bool ran) {
-                                        if (ran && deselect)
-                                            JVData::shared().viewState().setCurrentSelectedItems(
-                                                {});
-                                        if (ran)
-                                            QuickActionRuns::postAfterMenuRun();
-                                        QTimer::singleShot(200, self, [self] {
-                                            if (self && self->quickActionStrip())
-                                                self->quickActionStrip()->clearSelection();
-                                        });
-                                    });
+    const bool deselect =
+        quickAction.value(QStringLiteral("deselect")).typeId() == QMetaType::Bool &&
+        quickAction.value(QStringLiteral("deselect")).toBool();
+    QuickActionRuns::runQuickAction(
+        quickAction, targets, this, shown ? &*shown : nullptr, [self, deselect](bool ran) {
+            if (ran && deselect)
+                JVData::shared().viewState().setCurrentSelectedItems({});
+            if (ran)
+                QuickActionRuns::postAfterMenuRun();
+            QTimer::singleShot(200, self, [self] {
+                if (self && self->quickActionStrip())
+                    self->quickActionStrip()->clearSelection();
+            });
+        });
 }
 
 void DetailPaneWidget::setUpAttachments()
@@ -78,8 +78,9 @@ void DetailPaneWidget::setUpAttachments()
     setAttachmentsStrip(strip);
     strip->hide();
     const auto show = [strip](const QString &identifier) {
-        const QStringList paths =
-            identifier.isEmpty() ? QStringList() : JVData::shared().attachmentsData().value(identifier);
+        const QStringList paths = identifier.isEmpty()
+                                      ? QStringList()
+                                      : JVData::shared().attachmentsData().value(identifier);
         strip->setItem(identifier, paths);
         strip->setVisible(!paths.isEmpty());
     };

@@ -258,8 +258,7 @@ void install(QMainWindow *window)
     PasteIntoList::install(window);
     if (QAction *paste = window->findChild<QAction *>(QStringLiteral("pasteIntoList")))
         commands.append({paste, Command::Paste});
-    add(QObject::tr("Delete"), "deleteAction", ShortcutTable::Command::DeleteText,
-        Command::Delete);
+    add(QObject::tr("Delete"), "deleteAction", ShortcutTable::Command::DeleteText, Command::Delete);
     add(QObject::tr("Select All"), "selectAllAction", ShortcutTable::Command::SelectAll,
         Command::SelectAll);
 

@@ -6,8 +6,8 @@
 #include "itemstore/JVDB.h"
 #include "itemstore/PerformScheduler.h"
 #include "model/PerformNames.h"
-#include "storewriter/StoreWriter.h"
 #include "storewriter/ReminderMigrations.h"
+#include "storewriter/StoreWriter.h"
 
 #include <QLabel>
 #include <QPointer>

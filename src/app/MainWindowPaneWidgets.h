@@ -4,9 +4,9 @@
 
 #include "window/SidebarPane.h"
 #include "window/SidebarWidget.h"
+#include "window/TaskListPage.h"
 #include "window/TaskListPane.h"
 #include "window/TaskListTheme.h"
-#include "window/TaskListPage.h"
 
 namespace jv {
 
@@ -69,10 +69,7 @@ public:
     void changeCurrentView(bool) override { TaskListPage::currentListChanged(); }
     void applyAppearance() override;
     void focusTable() override;
-    void selectFirstRowIfNoneSelected() override
-    {
-        TaskListPage::selectFirstRowIfNoneSelected();
-    }
+    void selectFirstRowIfNoneSelected() override { TaskListPage::selectFirstRowIfNoneSelected(); }
     void scrollSelectedRowToVisible() override { TaskListPage::scrollSelectedRowToVisible(); }
     void openPreviousDate() override { TaskListPage::openPreviousDate(); }
     void openNextDate() override { TaskListPage::openNextDate(); }

@@ -2,9 +2,9 @@
 
 #include "OpenRequests.h"
 
+#include "ActivityRecords.h"
 #include "AppDelegate.h"
 #include "AppLog.h"
-#include "ActivityRecords.h"
 #include "ImportConfirmation.h"
 #include "LinkOpener.h"
 #include "NewTaskOpener.h"
@@ -227,10 +227,10 @@ void OpenRequests::addTasks(const UrlAddParameters &parameters, const QStringLis
     UrlAddConfirmation::ask(titles, parent, [this, parameters] {
         QPointer<OpenRequests> self(this);
         StoreWriter::shared().addTaskFromURL(parameters,
-                                                [self](bool success, const QString &identifier) {
-                                                    if (self)
-                                                        self->openCreatedTask(success, identifier);
-                                                });
+                                             [self](bool success, const QString &identifier) {
+                                                 if (self)
+                                                     self->openCreatedTask(success, identifier);
+                                             });
     });
 }
 
@@ -242,10 +242,10 @@ void OpenRequests::smartAdd(const QString &text)
     UrlAddConfirmation::ask({UrlSchemeTasks::smartAddText(text)}, parent, [this, text] {
         QPointer<OpenRequests> self(this);
         StoreWriter::shared().smartAddFromURL(text, false,
-                                                 [self](bool success, const QString &identifier) {
-                                                     if (self)
-                                                         self->openCreatedTask(success, identifier);
-                                                 });
+                                              [self](bool success, const QString &identifier) {
+                                                  if (self)
+                                                      self->openCreatedTask(success, identifier);
+                                              });
     });
 }
 

@@ -37,9 +37,7 @@ void PreferencesWindowServices::installOnce()
     static const bool installed = [] {
         PreferencesServices::install(std::make_shared<PreferencesWindowServices>());
         // Share > E-mail of the Quick Actions tab writes a new mail through the link opener.
-        PrefQuickActionsPane::mailOpener() = [](const QUrl &url) {
-            return LinkOpener::open(url);
-        };
+        PrefQuickActionsPane::mailOpener() = [](const QUrl &url) { return LinkOpener::open(url); };
         return true;
     }();
     (void)installed;

@@ -4,8 +4,8 @@
 
 #include "AppKeys.h"
 #include "AppLog.h"
-#include "itemstore/StoreBridge.h"
 #include "itemstore/JVDB.h"
+#include "itemstore/StoreBridge.h"
 #include "model/DeviceDefaults.h"
 #include "model/JVUser.h"
 #include "model/SettingsKeys.h"

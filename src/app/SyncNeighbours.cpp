@@ -59,7 +59,10 @@ class SyncLaunchNeighbours : public ApplicationLaunchNeighbours
 {
 public:
     void syncAttachments() override { SettingsSync::shared().syncAttachments(); }
-    void startCloudTrigger() override { SettingsSync::shared().trigger().prepareCloudEnvironment(); }
+    void startCloudTrigger() override
+    {
+        SettingsSync::shared().trigger().prepareCloudEnvironment();
+    }
 };
 
 // The attachment folders of the edit transactions, in whichever base holds the task's folder.

@@ -17,9 +17,7 @@
 
 namespace jv {
 
-namespace {
-
-} // namespace
+namespace {} // namespace
 
 WhatsNewWindow::WhatsNewWindow(QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint)

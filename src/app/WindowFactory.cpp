@@ -81,9 +81,8 @@ QWidget *WindowFactory::make(const QString &identifier)
 
 QStringList WindowFactory::identifiers()
 {
-    return {kMainWindow,      kIntroWindow,    kAboutWindow, kWhatsNewWindow,
-            kHelpWindow,      kPreferencesWindow, kTodayPageWindow, kNextPageWindow,
-            kGoalsWindow,     kReportsSheet};
+    return {kMainWindow,        kIntroWindow,     kAboutWindow,    kWhatsNewWindow, kHelpWindow,
+            kPreferencesWindow, kTodayPageWindow, kNextPageWindow, kGoalsWindow,    kReportsSheet};
 }
 
 } // namespace jv

@@ -40,12 +40,38 @@ public:
         reference operator*() const { return m_items->at(m_index); }
         pointer operator->() const { return &m_items->at(m_index); }
         reference operator[](difference_type n) const { return m_items->at(m_index + n); }
-        const_iterator &operator++() { ++m_index; return *this; }
-        const_iterator operator++(int) { const_iterator was = *this; ++m_index; return was; }
-        const_iterator &operator--() { --m_index; return *this; }
-        const_iterator operator--(int) { const_iterator was = *this; --m_index; return was; }
-        const_iterator &operator+=(difference_type n) { m_index += n; return *this; }
-        const_iterator &operator-=(difference_type n) { m_index -= n; return *this; }
+        const_iterator &operator++()
+        {
+            ++m_index;
+            return *this;
+        }
+        const_iterator operator++(int)
+        {
+            const_iterator was = *this;
+            ++m_index;
+            return was;
+        }
+        const_iterator &operator--()
+        {
+            --m_index;
+            return *this;
+        }
+        const_iterator operator--(int)
+        {
+            const_iterator was = *this;
+            --m_index;
+            return was;
+        }
+        const_iterator &operator+=(difference_type n)
+        {
+            m_index += n;
+            return *this;
+        }
+        const_iterator &operator-=(difference_type n)
+        {
+            m_index -= n;
+            return *this;
+        }
         friend const_iterator operator+(const_iterator it, difference_type n) { return it += n; }
         friend const_iterator operator+(difference_type n, const_iterator it) { return it += n; }
         friend const_iterator operator-(const_iterator it, difference_type n) { return it -= n; }

@@ -2,11 +2,11 @@
 
 #include "ComputeServices.h"
 
-#include "itemstore/StoreBridge.h"
 #include "itemstore/EditTransactionServices.h"
 #include "itemstore/JVDB.h"
 #include "itemstore/JVData.h"
 #include "itemstore/NotificationServices.h"
+#include "itemstore/StoreBridge.h"
 #include "model/DateArithmetic.h"
 #include "model/DateTexts.h"
 #include "model/ModelUtils.h"

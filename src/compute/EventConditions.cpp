@@ -148,8 +148,7 @@ bool EventConditions::isDateRangeCondition(const QVariantMap &rule)
            integer(rule, "nweeks").has_value();
 }
 
-Selection EventConditions::selectInDateCondition(const QVariantMap &rule,
-                                                 const ItemArray &events,
+Selection EventConditions::selectInDateCondition(const QVariantMap &rule, const ItemArray &events,
                                                  const Selection &input)
 {
     ComputeServices &services = ComputeServices::shared();

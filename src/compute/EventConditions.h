@@ -35,8 +35,7 @@ public:
 
     // The events that overlap the period the scheduled rule names (or, with "not", those
     // that do not); empty for a rule that names no period.
-    static QList<JVItem> eventsInDateCondition(const QVariantMap &rule,
-                                               const ItemArray &events);
+    static QList<JVItem> eventsInDateCondition(const QVariantMap &rule, const ItemArray &events);
 
     // The same on positions in `events`.
     static Selection selectMatchingText(const QVariantMap &rule, const ItemArray &events,

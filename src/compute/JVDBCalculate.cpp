@@ -335,8 +335,7 @@ namespace {
 class ComputedListServices : public ListComputationServices
 {
 public:
-    QList<JVItem> tasksForList(List &list, const ItemArray &items,
-                               bool updateCounts) const override
+    QList<JVItem> tasksForList(List &list, const ItemArray &items, bool updateCounts) const override
     {
         return ListFilter::tasksForList(list, items, updateCounts);
     }

@@ -98,8 +98,7 @@ void DetailEditor::saveTitleFor(JVItem &item, const QString &text)
         m_edits.changeTitle(item, text);
     } else {
         item.title = text;
-        StoreWriter::shared().saveEventEdits(item.identifier, {.title = text},
-                                                item.startDateInt);
+        StoreWriter::shared().saveEventEdits(item.identifier, {.title = text}, item.startDateInt);
     }
     requestItemsRefresh();
 }
@@ -127,8 +126,7 @@ void DetailEditor::saveNotesFor(JVItem &item, const QString &text)
         if (text == item.notes)
             return;
         item.notes = text;
-        StoreWriter::shared().saveEventEdits(item.identifier, {.notes = text},
-                                                item.startDateInt);
+        StoreWriter::shared().saveEventEdits(item.identifier, {.notes = text}, item.startDateInt);
     }
     requestItemsRefresh();
 }

@@ -6,9 +6,9 @@
 #include "model/SettingsKeys.h"
 
 #include "editors/PopoverDateRules.h"
-#include "itemstore/StoreBridge.h"
 #include "itemstore/JVDB.h"
 #include "itemstore/JVData.h"
+#include "itemstore/StoreBridge.h"
 #include "model/JVUser.h"
 #include "platform/Clock.h"
 #include "storewriter/StoreWriter.h"

@@ -184,8 +184,7 @@ void NewTaskSheet::connectControls()
     connect(m_quickAction, &QToolButton::clicked, this, &NewTaskSheet::quickActionButtonAction);
     connect(m_list, &QComboBox::activated, this, &NewTaskSheet::listSelectionChanged);
     connect(m_list, &QComboBox::currentIndexChanged, this, &NewTaskSheet::rebuildListBar);
-    connect(m_listBar, &NewTaskListBar::listPicked, this,
-            &NewTaskSheet::listSelectedFromTouchBar);
+    connect(m_listBar, &NewTaskListBar::listPicked, this, &NewTaskSheet::listSelectedFromTouchBar);
     connect(m_title, &QLineEdit::textEdited, this, [this] { runSmartAdd(false); });
     // The notes grow with their wrapped text, from two lines up to eight.
     connect(m_notes->document()->documentLayout(),

@@ -12,8 +12,8 @@
 #include "model/OutsideText.h"
 #include "model/PerformNames.h"
 #include "model/SettingsKeys.h"
-#include "storewriter/StoreWriter.h"
 #include "storewriter/IntentTasks.h"
+#include "storewriter/StoreWriter.h"
 
 #include <QCoreApplication>
 #include <QUuid>

@@ -64,6 +64,7 @@ public:
         for (const QString &value : values)
             add(value);
     }
+
 private:
     QByteArray &m_data;
 };

@@ -147,8 +147,8 @@ struct FutureOccurrence
 
 // The coming occurrences of a repeating task, as "recurringTasksFuture" bounds them.
 QList<FutureOccurrence> futureOccurrenceDates(const QDateTime &due, const RecurrenceRule &rule,
-                                       const PerItemData::RepeatOffset &offset,
-                                       const ItemConversionContext &context)
+                                              const PerItemData::RepeatOffset &offset,
+                                              const ItemConversionContext &context)
 {
     int maxCount = kMaxFutureOccurrences;
     std::optional<QDateTime> limit;

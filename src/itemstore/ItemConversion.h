@@ -31,12 +31,10 @@ struct ChunkIndexByStoreIdentifier
 };
 template<>
 struct ChunkIndexKeys<calstore::Reminder> : ChunkIndexByStoreIdentifier<calstore::Reminder>
-{
-};
+{};
 template<>
 struct ChunkIndexKeys<calstore::Event> : ChunkIndexByStoreIdentifier<calstore::Event>
-{
-};
+{};
 
 // The positions of the fetched records whose identifier in the store is one of `identifiers`,
 // found through the blocks' indexes.
@@ -93,8 +91,8 @@ inline QList<JVItem> itemsFromReminders(const QList<calstore::Reminder> &reminde
                                         const ItemConversionContext &context,
                                         QSet<QString> *seenTags = nullptr)
 {
-    return itemsFromReminders(std::span(reminders.constData(), size_t(reminders.size())),
-                              context, seenTags);
+    return itemsFromReminders(std::span(reminders.constData(), size_t(reminders.size())), context,
+                              seenTags);
 }
 
 // One item per event that is neither hidden nor without a known calendar, in input order.

@@ -2,10 +2,10 @@
 
 #include "itemstore/ItemStoreInstances.h"
 
-#include "itemstore/StoreBridge.h"
-#include "itemstore/StoreChangeRefresher.h"
 #include "itemstore/JVDB.h"
 #include "itemstore/JVData.h"
+#include "itemstore/StoreBridge.h"
+#include "itemstore/StoreChangeRefresher.h"
 
 #include <QCoreApplication>
 #include <QMutex>

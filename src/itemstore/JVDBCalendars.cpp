@@ -3,8 +3,8 @@
 // The store's calendars as the item store sees them: all and selected ones, the focus filter,
 // the identifier maps and the calendars new tasks and lists go to.
 
-#include "itemstore/StoreBridge.h"
 #include "itemstore/JVDB.h"
+#include "itemstore/StoreBridge.h"
 #include "model/JVUser.h"
 #include "model/JVUserValues.h"
 #include "model/SettingsKeys.h"

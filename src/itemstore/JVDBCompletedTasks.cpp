@@ -78,8 +78,8 @@ JVDB::CachedCompletedTasks JVDB::cachedCompletedTasks() const
 {
     CachedCompletedTasks cached;
     cached.loaded = m_published.fileLoadedCompletedTasks;
-    cached.useDecode = !m_completedTasksLoaded && cached.loaded.isEmpty() &&
-                       m_completedTasksDecode.valid();
+    cached.useDecode =
+        !m_completedTasksLoaded && cached.loaded.isEmpty() && m_completedTasksDecode.valid();
     if (cached.useDecode)
         cached.decode = m_completedTasksDecode;
     cached.missing = !m_completedTasksLoaded && cached.loaded.isEmpty() && !cached.useDecode;

@@ -5,12 +5,12 @@
 // and the widgets catch up.
 
 #include "itemstore/AppLifecycleServices.h"
-#include "itemstore/StoreBridge.h"
 #include "itemstore/ItemStoreLog.h"
 #include "itemstore/JVDB.h"
 #include "itemstore/ListComputationServices.h"
 #include "itemstore/NotificationServices.h"
 #include "itemstore/PerformScheduler.h"
+#include "itemstore/StoreBridge.h"
 
 namespace jv {
 

@@ -2,8 +2,8 @@
 
 // The number of calendar events of a day for the Dock badge.
 
-#include "itemstore/StoreBridge.h"
 #include "itemstore/JVDB.h"
+#include "itemstore/StoreBridge.h"
 #include "model/JVUser.h"
 #include "model/SettingsKeys.h"
 #include "platform/Clock.h"

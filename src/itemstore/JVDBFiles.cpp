@@ -15,13 +15,13 @@
 #include "itemstore/ContainerFileInputs.h"
 #include "itemstore/ContainerFileWriter.h"
 #include "itemstore/ContainerFiles.h"
-#include "itemstore/StoreBridge.h"
 #include "itemstore/ItemStoreLog.h"
 #include "itemstore/JVDB.h"
 #include "itemstore/JVData.h"
 #include "itemstore/ListComputationServices.h"
 #include "itemstore/PerformScheduler.h"
 #include "itemstore/SortDescriptors.h"
+#include "itemstore/StoreBridge.h"
 #include "model/JVUser.h"
 #include "model/PerformNames.h"
 #include "model/SettingsKeys.h"
@@ -103,7 +103,7 @@ bool sameOpenTasks(const ItemArray &a, const ItemArray &b)
 // and the list maps interleaved.
 const QStringList &containerFileNames()
 {
-    static const QStringList names{kTasks,        kTasksInList,       kEvents,
+    static const QStringList names{kTasks,       kTasksInList,       kEvents,
                                    kTasksWidget, kTasksInListWidget, kTasksInListWidgetCompleted};
     return names;
 }
@@ -159,7 +159,7 @@ WidgetArrays widgetArrays(const ItemArray &tasks, std::optional<qint64> todaySta
         if (!task.isCompleted)
             return Kind::Open;
         return todayStart && task.completionDateInt > *todayStart ? Kind::CompletedToday
-                                                                   : Kind::Other;
+                                                                  : Kind::Other;
     };
     WidgetArrays arrays;
     qsizetype runStart = 0;
@@ -543,8 +543,8 @@ bool JVDB::writeContainerFiles()
     auto order = std::make_shared<WidgetListOrder>();
     // How each list sorts, worked out here: the sort reads the sidebar's order and the
     // settings, which this thread changes while the file queue works.
-    auto sorts = std::make_shared<const ListSorts>(
-        m_compactList ? ListSorts() : listSortsOf(m_listsArray));
+    auto sorts =
+        std::make_shared<const ListSorts>(m_compactList ? ListSorts() : listSortsOf(m_listsArray));
     FileWrite write;
     write.inputs = [pickWidgetTasks, order, sorts, tasks = m_published.tasksArray,
                     events = m_published.eventsArray, cached = m_published.tasksInList,

@@ -182,8 +182,8 @@ void JVDB::upsertItem(const JVItem &item)
                 return;
             // A publication since the copy was taken stays: the item goes into it instead.
             const ItemArray tasks = self->m_tasksGeneration == generation
-                                            ? updated
-                                            : withItem(self->tasksArray(), item);
+                                        ? updated
+                                        : withItem(self->tasksArray(), item);
             self->setTasksArray(tasks);
             self->clearListCache();
             self->refreshAllListCounts(tasks);

@@ -3,7 +3,6 @@
 // The refresh cycle: from a refresh request to the published item arrays.
 
 #include "itemstore/ContainerFiles.h"
-#include "itemstore/StoreBridge.h"
 #include "itemstore/EditTransactionServices.h"
 #include "itemstore/JVDB.h"
 #include "itemstore/JVData.h"
@@ -11,6 +10,7 @@
 #include "itemstore/NotificationServices.h"
 #include "itemstore/PerformScheduler.h"
 #include "itemstore/SortDescriptors.h"
+#include "itemstore/StoreBridge.h"
 #include "model/JVUser.h"
 #include "model/NotificationNames.h"
 #include "model/SettingsKeys.h"
@@ -277,9 +277,8 @@ ItemArray spliceTasks(const TaskSplice &splice)
         fresh[identifier].append(std::move(item));
     }
     // The earlier items of the changed reminders are found first; the rest stand as they are.
-    QList<qsizetype> earlier = converted.positionsWithKeys(changed, [&](const JVItem &item) {
-        return changed.contains(reminderIdentifierOf(item));
-    });
+    QList<qsizetype> earlier = converted.positionsWithKeys(
+        changed, [&](const JVItem &item) { return changed.contains(reminderIdentifierOf(item)); });
     earlier.erase(std::lower_bound(earlier.begin(), earlier.end(), splice.count), earlier.end());
     ItemArray tasks;
     qsizetype next = 0;
@@ -336,8 +335,8 @@ ItemArray convertedInChunks(const ChunkedList<Record> &records, const Convert &c
     return items;
 }
 
-ItemArray tasksFromReminders(const ReminderArray &reminders,
-                             const ItemConversionContext &context, QSet<QString> *seenTags)
+ItemArray tasksFromReminders(const ReminderArray &reminders, const ItemConversionContext &context,
+                             QSet<QString> *seenTags)
 {
     // Each block's tags apart, joined after.
     std::vector<QSet<QString>> tags(size_t(reminders.chunkCount()) +
@@ -740,9 +739,8 @@ void JVDB::processFetchedReminders(const FetchedConversion &fetched)
         // A cached task of a list the fetch left out (hidden, or outside the focus filter) is
         // not shown either.
         const auto belongs = [&](const JVItem &item) {
-            if (fetchedCalendars &&
-                !fetchedCalendars->contains(
-                    context.calendarIdentifiers.value(item.calendarJVIdentifier)))
+            if (fetchedCalendars && !fetchedCalendars->contains(context.calendarIdentifiers.value(
+                                        item.calendarJVIdentifier)))
                 return false;
             if (!store || (!lookUpEach && !changedReminders.contains(item.identifier)))
                 return true;
@@ -762,8 +760,8 @@ void JVDB::processFetchedReminders(const FetchedConversion &fetched)
         bool keepCached = false;
         bool chooseNamedAgain = false;
         if (addCached) {
-            const std::optional<qint64> cutOff = cachedTasksCutOff(
-                nowConverted, conversion.convertedCount, today, fetchedSince);
+            const std::optional<qint64> cutOff =
+                cachedTasksCutOff(nowConverted, conversion.convertedCount, today, fetchedSince);
             const bool sameChoice = mode == ConversionMode::Changes && last.valid &&
                                     last.cached.isSharedWith(cachedCompleted) &&
                                     last.today == today && last.fetchedSince == fetchedSince &&
@@ -776,8 +774,12 @@ void JVDB::processFetchedReminders(const FetchedConversion &fetched)
             keepCached = sameChoice && !namesAnyOf(cachedArray, touched);
             chooseNamedAgain =
                 sameChoice && !keepCached && cutOff.has_value() && last.chosen.has_value();
-            conversion.cachedChoice = {true,         cachedCompleted, cachedArray,
-                                       today,        fetchedSince,    cutOff,
+            conversion.cachedChoice = {true,
+                                       cachedCompleted,
+                                       cachedArray,
+                                       today,
+                                       fetchedSince,
+                                       cutOff,
                                        keepCached ? last.chosen : std::nullopt};
         }
         // The cached tasks chosen last time follow the converted ones, shared chunk by chunk.
@@ -890,8 +892,7 @@ void JVDB::overlayPendingEdits(Conversion conversion)
                        writesCompletedFile = m_usesCompletedTasksFile,
                        cancelFileWrites = m_cancelFileWrites,
                        publishedTasks = m_published.tasksArray,
-                       publishedEvents = m_published.eventsArray,
-                       shownImage = m_showsStartImage,
+                       publishedEvents = m_published.eventsArray, shownImage = m_showsStartImage,
                        events = std::move(conversion.events),
                        changedReminders = std::move(conversion.changedReminders),
                        changedEvents = std::move(conversion.changedEvents)]() mutable {
@@ -921,8 +922,7 @@ void JVDB::overlayPendingEdits(Conversion conversion)
         // stand for what the store holds.
         const bool differsFromImage =
             shownImage && !changedEvents && !changedReminders &&
-            !sameAsStartImage(publishedTasks, publishedEvents, comparison.tasks,
-                              comparison.events);
+            !sameAsStartImage(publishedTasks, publishedEvents, comparison.tasks, comparison.events);
         std::optional<CountDelta> counts;
         if (changedReminders) {
             counts = CountDelta{tasksOfReminders(publishedTasks, *changedReminders),
@@ -933,8 +933,8 @@ void JVDB::overlayPendingEdits(Conversion conversion)
                 counts.reset();
             comparison.tasksChanged = dataRefresh || !changedReminders->isEmpty();
         } else {
-            comparison.tasksChanged = dataRefresh || differsFromImage ||
-                                      !sameItems(publishedTasks, comparison.tasks);
+            comparison.tasksChanged =
+                dataRefresh || differsFromImage || !sameItems(publishedTasks, comparison.tasks);
         }
         MainQueue::async([self, tasks = comparison.tasks, counts] {
             if (self)

@@ -3,20 +3,20 @@
 // The start image of the item store: read at start-up while the store loads, written after a
 // refresh that published (or found unchanged) the store's items.
 
-#include "itemstore/StoreBridge.h"
 #include "itemstore/EditTransactionServices.h"
 #include "itemstore/ItemStoreLog.h"
 #include "itemstore/JVDB.h"
 #include "itemstore/JVData.h"
 #include "itemstore/PerformScheduler.h"
 #include "itemstore/StartImage.h"
+#include "itemstore/StoreBridge.h"
 #include "platform/BackgroundRelease.h"
 #include "platform/WorkQueue.h"
 #include "platform/calstore/CalendarStore.h"
 
 #include <QDateTime>
-#include <QFile>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QPointer>
 #include <QThreadPool>
 
@@ -115,8 +115,7 @@ void JVDB::loadStartImageInBackground()
                 self->m_storeFetchTaken)
                 return;
             qCInfo(lcItemStore, "start image: %lld tasks and %lld events, read in %lld ms",
-                   qlonglong(image.tasks.size()), qlonglong(image.events.size()),
-                   qlonglong(ms));
+                   qlonglong(image.tasks.size()), qlonglong(image.events.size()), qlonglong(ms));
             self->m_showsStartImage = true;
             self->m_imageOnDiskShown = true;
             self->m_published.tasksInList.clear();
@@ -180,8 +179,7 @@ void JVDB::finishStartImageCycle(bool fetched)
     }
     // The published arrays stand for the store only when they are what this refresh published
     // or found unchanged, with no edit laid over them and none made in place since it began.
-    if (!cycle.valid || m_compactList ||
-        !m_published.tasksArray.isSharedWith(cycle.tasks) ||
+    if (!cycle.valid || m_compactList || !m_published.tasksArray.isSharedWith(cycle.tasks) ||
         !m_published.eventsArray.isSharedWith(cycle.events) ||
         !EditTransactionServices::shared().actionItems().isEmpty()) {
         releaseArrays(cycle.tasks, cycle.events);

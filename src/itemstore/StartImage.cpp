@@ -212,10 +212,15 @@ private:
     Record record(const JVItem &item)
     {
         Record r{};
-        const QString *texts[TextCount] = {
-            &item.identifier,           &item.externalIdentifier, &item.title,
-            &item.notes,                &item.realNotes,          &item.calendarTitle,
-            &item.calendarJVIdentifier, &item.urlString,          &item.locationTitle};
+        const QString *texts[TextCount] = {&item.identifier,
+                                           &item.externalIdentifier,
+                                           &item.title,
+                                           &item.notes,
+                                           &item.realNotes,
+                                           &item.calendarTitle,
+                                           &item.calendarJVIdentifier,
+                                           &item.urlString,
+                                           &item.locationTitle};
         for (int i = 0; i < TextCount; ++i)
             r.texts[i] = text(*texts[i]);
         r.subtasks = {quint32(m_entries.size()), quint32(item.subtasks.size())};
@@ -247,18 +252,17 @@ private:
         r.recurrenceFrequency = item.recurrenceFrequency;
         r.recurrenceInterval = item.recurrenceInterval;
         r.recurrenceEndOccurenceCount = item.recurrenceEndOccurenceCount;
-        const std::pair<bool, Flag> flags[] = {
-            {item.isTask, IsTask},
-            {item.isCompleted, IsCompleted},
-            {item.pendingComplete, PendingComplete},
-            {item.isAllDay, IsAllDay},
-            {item.hasRecurrenceRules, HasRecurrenceRules},
-            {item.hasLocation, HasLocation},
-            {item.hasTimeAlarm, HasTimeAlarm},
-            {item.isDeclinedEvent, IsDeclinedEvent},
-            {item.tentative, Tentative},
-            {item.isBirthday, IsBirthday},
-            {item.isFutureRecurring, IsFutureRecurring}};
+        const std::pair<bool, Flag> flags[] = {{item.isTask, IsTask},
+                                               {item.isCompleted, IsCompleted},
+                                               {item.pendingComplete, PendingComplete},
+                                               {item.isAllDay, IsAllDay},
+                                               {item.hasRecurrenceRules, HasRecurrenceRules},
+                                               {item.hasLocation, HasLocation},
+                                               {item.hasTimeAlarm, HasTimeAlarm},
+                                               {item.isDeclinedEvent, IsDeclinedEvent},
+                                               {item.tentative, Tentative},
+                                               {item.isBirthday, IsBirthday},
+                                               {item.isFutureRecurring, IsFutureRecurring}};
         for (const auto &[set, flag] : flags) {
             if (set)
                 r.flags |= flag;
@@ -293,10 +297,15 @@ public:
             Record r;
             std::memcpy(&r, m_records + i, sizeof(Record));
             JVItem item;
-            QString *texts[TextCount] = {
-                &item.identifier,           &item.externalIdentifier, &item.title,
-                &item.notes,                &item.realNotes,          &item.calendarTitle,
-                &item.calendarJVIdentifier, &item.urlString,          &item.locationTitle};
+            QString *texts[TextCount] = {&item.identifier,
+                                         &item.externalIdentifier,
+                                         &item.title,
+                                         &item.notes,
+                                         &item.realNotes,
+                                         &item.calendarTitle,
+                                         &item.calendarJVIdentifier,
+                                         &item.urlString,
+                                         &item.locationTitle};
             for (int t = 0; t < TextCount; ++t) {
                 if (!text(r.texts[t], texts[t]))
                     return false;
@@ -436,8 +445,8 @@ FolderScan scanFolder(const QString &path, bool listFolders)
 {
     FolderScan scan;
     const QByteArray native = QFile::encodeName(path);
-    const int descriptor = ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW |
-                                                          O_CLOEXEC | O_NONBLOCK);
+    const int descriptor =
+        ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
     if (descriptor < 0) {
         scan.ok = false;
         return scan;
@@ -617,8 +626,7 @@ std::optional<std::pair<QList<JVItem>, QList<JVItem>>> decodeItems(QByteArrayVie
         const quint64 split = std::clamp(header.taskCount, first, end);
         if (first < split && !reader.fill(first, split, taskSlots + first))
             return false;
-        return split == end ||
-               reader.fill(split, end, eventSlots + (split - header.taskCount));
+        return split == end || reader.fill(split, end, eventSlots + (split - header.taskCount));
     };
     const quint64 parts =
         std::clamp<quint64>((count + kRecordsPerPart - 1) / kRecordsPerPart, 1, kMostParts);
@@ -695,7 +703,8 @@ bool StartImage::save(const QString &root, qint64 readNs, const Contents &conten
             *why = QStringLiteral("no cache folder");
         return false;
     }
-    const FileResult written = AtomicFile::replace(path, serialize(root, *stamps, readNs, contents));
+    const FileResult written =
+        AtomicFile::replace(path, serialize(root, *stamps, readNs, contents));
     if (!written.ok()) {
         if (why)
             *why = written.description;

@@ -21,14 +21,15 @@ namespace jv {
 // The file is laid out to be read in place: a fixed header, fixed-size item records, one table
 // of list entries (subtasks and tags), one table of integers and one table of UTF-16 texts that
 // the records point into (a text used by many items, such as a list's title, is stored once).
-// The header names a magic, a version, the store root with the device's zone, a digest of every folder and file of the
-// store with its whole stamp, the newest change time among them, when the items were read, the
-// day the events' window was centred on, and a checksum of everything after it.
+// The header names a magic, a version, the store root with the device's zone, a digest of every
+// folder and file of the store with its whole stamp, the newest change time among them, when the
+// items were read, the day the events' window was centred on, and a checksum of everything after
+// it.
 //
 // An image is used only when all of that holds now: one that is damaged (short, another magic or
-// version, a wrong checksum, tables or texts out of range), of another store root or zone, of files that
-// changed since (a stamp, a file added or removed), or of another day is not used. The image is
-// written only when no file changed in the two seconds before the items were read: a file
+// version, a wrong checksum, tables or texts out of range), of another store root or zone, of files
+// that changed since (a stamp, a file added or removed), or of another day is not used. The image
+// is written only when no file changed in the two seconds before the items were read: a file
 // changed in place within the clock tick it was read in keeps its stamp.
 class StartImage
 {
@@ -64,8 +65,7 @@ public:
     // The contents when `data` is a whole image of this version for `root`, of files with
     // `digest`, made on `day`; nullopt with `why` otherwise.
     static std::optional<Contents> parse(QByteArrayView data, const QString &root,
-                                         const QByteArray &digest, const QDate &day,
-                                         QString *why);
+                                         const QByteArray &digest, const QDate &day, QString *why);
 
     // Writes the image of `contents` unless a file changed within kStampMarginNs before
     // `readNs` or since; an older image that no longer stands is removed. False when nothing

@@ -160,9 +160,8 @@ void StoreBridge::requestEventsAccess(AccessCompletion completion)
 
 // --- the calendar check
 
-StoreBridge::DescriptionMatch
-StoreBridge::matchCalendarDescription(const QString &identifier,
-                                   const CalendarDescription &description, const Calendar &calendar)
+StoreBridge::DescriptionMatch StoreBridge::matchCalendarDescription(
+    const QString &identifier, const CalendarDescription &description, const Calendar &calendar)
 {
     using namespace CalendarDescriptions;
     const JVDB &store = JVDB::shared();
@@ -424,8 +423,7 @@ bool StoreBridge::fetchChanges(const FetchQuery &query)
         m_eventStore->authorizationStatus(calstore::EntityType::Reminder) !=
             calstore::AuthorizationStatus::Authorized)
         return false;
-    const CalendarStore::Changes changes =
-        m_eventStore->changesSince(m_deliveredStoreGeneration);
+    const CalendarStore::Changes changes = m_eventStore->changesSince(m_deliveredStoreGeneration);
     if (changes.everything || changes.calendarsChanged)
         return false;
     m_pendingQuery = query;
@@ -514,13 +512,11 @@ bool StoreBridge::fetchChanges(const FetchQuery &query)
         if (!changes.events.isEmpty() && query.events.query) {
             // Only the changed series are read again: their occurrences take the places of the
             // earlier ones in the order of their start, the chunks around them shared.
-            events = mergedChunks(fetchedEvents, positionsOfRecords(fetchedEvents, changes.events),
-                                  eventStore->eventsOfSeries(query.events.from, query.events.to,
-                                                             changes.events,
-                                                             query.events.calendars),
-                                  [](const calstore::Event &event) {
-                                      return event.startDate.toMSecsSinceEpoch();
-                                  });
+            events = mergedChunks(
+                fetchedEvents, positionsOfRecords(fetchedEvents, changes.events),
+                eventStore->eventsOfSeries(query.events.from, query.events.to, changes.events,
+                                           query.events.calendars),
+                [](const calstore::Event &event) { return event.startDate.toMSecsSinceEpoch(); });
         }
         MainQueue::async([self, generation, changes, updated = std::move(updated),
                           events = std::move(events), completedCount]() mutable {
@@ -533,8 +529,8 @@ bool StoreBridge::fetchChanges(const FetchQuery &query)
 }
 
 void StoreBridge::changesFetched(const CalendarStore::Changes &changes,
-                              std::optional<ReminderArray> reminders,
-                              std::optional<EventArray> events, int completedCount)
+                                 std::optional<ReminderArray> reminders,
+                                 std::optional<EventArray> events, int completedCount)
 {
     if (reminders)
         BackgroundRelease::replace(m_fetch.remindersArray, std::move(*reminders));
@@ -581,7 +577,7 @@ void StoreBridge::fetchReminders(const RemindersQuery &query)
 }
 
 void StoreBridge::remindersFetched(std::optional<QList<calstore::Reminder>> reminders,
-                                ReminderKind kind)
+                                   ReminderKind kind)
 {
     if (!reminders) {
         m_fetch.tasksFetchedFailed = true;
@@ -637,8 +633,7 @@ void StoreBridge::fetchEvents(const EventsQuery &query)
     QThreadPool::globalInstance()->start([self, eventStore, generation, query] {
         if (!eventStore)
             return;
-        QList<calstore::Event> events =
-            eventStore->events(query.from, query.to, query.calendars);
+        QList<calstore::Event> events = eventStore->events(query.from, query.to, query.calendars);
         MainQueue::async([self, generation, centre = query.centre, events = std::move(events)] {
             if (!self || self->m_fetchGeneration != generation)
                 return;

@@ -104,10 +104,7 @@ public:
     bool tasksUpdated() const { return m_fetch.tasksUpdated; }
     bool eventsUpdated() const { return m_fetch.eventsUpdated; }
     const ReminderArray &remindersArray() const { return m_fetch.remindersArray; }
-    const EventArray &calendarEventsArray() const
-    {
-        return m_fetch.calendarEventsArray;
-    }
+    const EventArray &calendarEventsArray() const { return m_fetch.calendarEventsArray; }
     // Jobs that wait for a delivered fetch may go ahead (the item store loaded its files).
     void markFetchDelivered();
 
@@ -132,9 +129,9 @@ private:
     // changed in the store.
     struct RemindersQuery
     {
-        bool none = false;       // no list selected: no reminders, without asking the store
-        QStringList calendars;   // empty: every reminder list
-        int monthsBack = 0;      // 0: every reminder; else open ones and those completed since
+        bool none = false;     // no list selected: no reminders, without asking the store
+        QStringList calendars; // empty: every reminder list
+        int monthsBack = 0;    // 0: every reminder; else open ones and those completed since
         QDateTime completedSince;
         bool hidePastCompleted = false;
         bool operator==(const RemindersQuery &) const = default;
@@ -163,11 +160,10 @@ private:
     // Reads only what changed since the last delivered fetch; false when that cannot be done.
     bool fetchChanges(const FetchQuery &query);
     void changesFetched(const calstore::CalendarStore::Changes &changes,
-                        std::optional<ReminderArray> reminders,
-                        std::optional<EventArray> events, int completedCount);
+                        std::optional<ReminderArray> reminders, std::optional<EventArray> events,
+                        int completedCount);
     void storeChanged();
-    void remindersFetched(std::optional<QList<calstore::Reminder>> reminders,
-                          ReminderKind kind);
+    void remindersFetched(std::optional<QList<calstore::Reminder>> reminders, ReminderKind kind);
     void joinReminderParts();
     void eventsFetched(const QList<calstore::Event> &events);
     void partFetched(Part part);

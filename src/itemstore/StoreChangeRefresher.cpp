@@ -3,10 +3,10 @@
 #include "itemstore/StoreChangeRefresher.h"
 
 #include "itemstore/AppLifecycleServices.h"
-#include "itemstore/StoreBridge.h"
 #include "itemstore/ItemStoreInstances.h"
 #include "itemstore/JVDB.h"
 #include "itemstore/PerformScheduler.h"
+#include "itemstore/StoreBridge.h"
 #include "platform/DelayedPerform.h"
 
 #include <QPointer>

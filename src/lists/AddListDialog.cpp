@@ -68,8 +68,8 @@ ListOptions listOptions(const ListOptionsState &state)
 
 } // namespace
 
-AddListDialog::AddListDialog(
-    ViewState &viewState, const std::optional<List> &editingList, QWidget *parent)
+AddListDialog::AddListDialog(ViewState &viewState, const std::optional<List> &editingList,
+                             QWidget *parent)
     : QDialog(parent)
     , m_viewState(viewState)
 {
@@ -89,16 +89,14 @@ AddListDialog::AddListDialog(
         m_currentSource = JVDB::shared().defaultSourceForNewList();
         m_currentColor = AppLifecycleServices::shared().appColor();
     }
-    m_options =
-        new ListOptionsPanel(viewState, initialOptions(editingList, m_currentColor), this);
+    m_options = new ListOptionsPanel(viewState, initialOptions(editingList, m_currentColor), this);
     buildControls();
     setupSources();
     // What is typed first is the list's title.
     m_titleField->setFocus();
 }
 
-AddListDialog *
-AddListDialog::openNewRemindersList(ViewState &viewState, QWidget *parent)
+AddListDialog *AddListDialog::openNewRemindersList(ViewState &viewState, QWidget *parent)
 {
     auto *sheet = new AddListDialog(viewState, std::nullopt, parent);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
@@ -106,9 +104,8 @@ AddListDialog::openNewRemindersList(ViewState &viewState, QWidget *parent)
     return sheet;
 }
 
-AddListDialog *
-AddListDialog::openEditRemindersList(ViewState &viewState, const List &list,
-                                                         QWidget *parent)
+AddListDialog *AddListDialog::openEditRemindersList(ViewState &viewState, const List &list,
+                                                    QWidget *parent)
 {
     auto *sheet = new AddListDialog(viewState, list, parent);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
@@ -126,8 +123,7 @@ void AddListDialog::buildControls()
     m_sourcesLabel = new QLabel(tr("Source") + QLatin1Char(':'), this);
     m_sourcesPopUp = new QComboBox(this);
     form->insertRow(2, m_sourcesLabel, m_sourcesPopUp);
-    connect(m_sourcesPopUp, &QComboBox::activated, this,
-            &AddListDialog::sourcesPopUpButtonAction);
+    connect(m_sourcesPopUp, &QComboBox::activated, this, &AddListDialog::sourcesPopUpButtonAction);
     layout->addWidget(m_options);
 
     m_deleteCompletedButton = new QPushButton(tr("Delete All Completed Tasks"), this);
@@ -147,8 +143,7 @@ void AddListDialog::buildControls()
     m_doneButton->setDefault(true);
     layout->addWidget(buttons);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_doneButton, &QPushButton::clicked, this,
-            &AddListDialog::doneButtonAction);
+    connect(m_doneButton, &QPushButton::clicked, this, &AddListDialog::doneButtonAction);
     resize(460, 480);
 }
 

@@ -31,15 +31,14 @@ class AddListDialog : public QDialog
 public:
     // A new list, or the reminders list `editingList` (a list of type single).
     // `viewState`: the view state of the window the sheet is on.
-    explicit AddListDialog(
-        ViewState &viewState, const std::optional<List> &editingList = std::nullopt,
-        QWidget *parent = nullptr);
+    explicit AddListDialog(ViewState &viewState,
+                           const std::optional<List> &editingList = std::nullopt,
+                           QWidget *parent = nullptr);
 
     // The openers the lists sidebar calls: a window-modal sheet on `parent`, deleted on close.
-    static AddListDialog *openNewRemindersList(ViewState &viewState,
-                                                                   QWidget *parent);
-    static AddListDialog *
-    openEditRemindersList(ViewState &viewState, const List &list, QWidget *parent);
+    static AddListDialog *openNewRemindersList(ViewState &viewState, QWidget *parent);
+    static AddListDialog *openEditRemindersList(ViewState &viewState, const List &list,
+                                                QWidget *parent);
 
     bool isEditingList() const { return m_isEditingList; }
     const std::optional<calstore::Calendar> &editingCalendar() const { return m_editingCalendar; }

@@ -18,8 +18,8 @@ class AddListSetUndatedTasksDialog : public QDialog
     Q_OBJECT
 
 public:
-    explicit AddListSetUndatedTasksDialog(
-        const std::optional<QList<int>> &currentHideUndatedTasks, QWidget *parent = nullptr);
+    explicit AddListSetUndatedTasksDialog(const std::optional<QList<int>> &currentHideUndatedTasks,
+                                          QWidget *parent = nullptr);
 
     SegmentedControl *segmentedControl() const { return m_segments; }
     // The views hiding undated tasks as the segments say (none: shown everywhere).

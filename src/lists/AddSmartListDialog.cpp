@@ -14,9 +14,9 @@
 #include "actions/JVAction.h"
 #include "itemstore/AppLifecycleServices.h"
 #include "itemstore/JVDB.h"
-#include "itemstore/ViewState.h"
 #include "itemstore/SyncWriterServices.h"
 #include "itemstore/TagOrder.h"
+#include "itemstore/ViewState.h"
 #include "model/JVUser.h"
 #include "model/ListDictionary.h"
 #include "model/SettingsKeys.h"
@@ -67,9 +67,8 @@ ListOptionsState initialOptions(const std::optional<List> &list)
 
 } // namespace
 
-AddSmartListDialog::AddSmartListDialog(ViewState &viewState,
-                                                       const std::optional<List> &editingList,
-                                                       QWidget *parent)
+AddSmartListDialog::AddSmartListDialog(ViewState &viewState, const std::optional<List> &editingList,
+                                       QWidget *parent)
     : QDialog(parent)
     , m_viewState(viewState)
 {
@@ -88,8 +87,7 @@ AddSmartListDialog::AddSmartListDialog(ViewState &viewState,
     reloadRules();
 }
 
-AddSmartListDialog *AddSmartListDialog::openNewSmartList(ViewState &viewState,
-                                                                         QWidget *parent)
+AddSmartListDialog *AddSmartListDialog::openNewSmartList(ViewState &viewState, QWidget *parent)
 {
     auto *sheet = new AddSmartListDialog(viewState, std::nullopt, parent);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
@@ -97,9 +95,8 @@ AddSmartListDialog *AddSmartListDialog::openNewSmartList(ViewState &viewState,
     return sheet;
 }
 
-AddSmartListDialog *AddSmartListDialog::openEditSmartList(ViewState &viewState,
-                                                                          const List &list,
-                                                                          QWidget *parent)
+AddSmartListDialog *AddSmartListDialog::openEditSmartList(ViewState &viewState, const List &list,
+                                                          QWidget *parent)
 {
     auto *sheet = new AddSmartListDialog(viewState, list, parent);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
@@ -139,8 +136,7 @@ void AddSmartListDialog::buildControls()
     m_listsPopUp = new QComboBox(this);
     m_listsPopUp->addItems({tr("All"), tr("None"), tr("Specific")});
     form->insertRow(2, tr("Lists") + QLatin1Char(':'), m_listsPopUp);
-    connect(m_listsPopUp, &QComboBox::activated, this,
-            &AddSmartListDialog::listsPopUpButtonAction);
+    connect(m_listsPopUp, &QComboBox::activated, this, &AddSmartListDialog::listsPopUpButtonAction);
     columns->addWidget(m_options, 3);
 
     // Right: the rules.
@@ -177,8 +173,7 @@ void AddSmartListDialog::buildControls()
     connect(m_filterChange, &SegmentedControl::activated, this,
             [this](int segment) { showEventRules(segment != 0); });
     connect(m_addRule, &QToolButton::clicked, this, [this] { openRuleEditor(-1); });
-    connect(m_removeRule, &QToolButton::clicked, this,
-            &AddSmartListDialog::removeSelectedRule);
+    connect(m_removeRule, &QToolButton::clicked, this, &AddSmartListDialog::removeSelectedRule);
     connect(m_filterTable, &QListView::doubleClicked, this,
             [this](const QModelIndex &index) { openRuleEditor(index.row()); });
     connect(m_filterTable->selectionModel(), &QItemSelectionModel::selectionChanged, this,
@@ -196,8 +191,7 @@ void AddSmartListDialog::buildControls()
     buttons->addWidget(m_doneButton);
     layout->addLayout(buttons);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_doneButton, &QPushButton::clicked, this,
-            &AddSmartListDialog::doneButtonAction);
+    connect(m_doneButton, &QPushButton::clicked, this, &AddSmartListDialog::doneButtonAction);
     connect(m_recommendationButton, &QPushButton::clicked, this, [this] {
         auto *picker = new SelectRecommendationDialog(this);
         picker->setAttribute(Qt::WA_DeleteOnClose);
@@ -247,15 +241,14 @@ void AddSmartListDialog::listsPopUpButtonAction(int index)
         });
     auto *picker = new SelectListsDialog(calendars, m_currentExcludeLists, this);
     picker->setAttribute(Qt::WA_DeleteOnClose);
-    connect(picker, &SelectListsDialog::finished, this,
-            [this](SelectListsDialog *chosen) {
-                m_currentReminderLists = PickerResults::translated(
-                    chosen->currentReminderLists(), [](const QString &identifier) {
-                        return JVDB::shared().listIdentifierForCalendarIdentifier(identifier);
-                    });
-                m_currentExcludeLists = chosen->isExcludeLists();
-                selectCurrentListsOption();
+    connect(picker, &SelectListsDialog::finished, this, [this](SelectListsDialog *chosen) {
+        m_currentReminderLists = PickerResults::translated(
+            chosen->currentReminderLists(), [](const QString &identifier) {
+                return JVDB::shared().listIdentifierForCalendarIdentifier(identifier);
             });
+        m_currentExcludeLists = chosen->isExcludeLists();
+        selectCurrentListsOption();
+    });
     connect(picker, &SelectListsDialog::cancelled, this,
             &AddSmartListDialog::selectCurrentListsOption);
     picker->open();
@@ -298,8 +291,7 @@ SelectTypeDialog *AddSmartListDialog::openRuleEditor(int row)
     }
     auto *editor = new SelectTypeDialog(rule, total, m_isEditingCalFilter, this);
     editor->setAttribute(Qt::WA_DeleteOnClose);
-    connect(editor, &SelectTypeDialog::filterSelected, this,
-            &AddSmartListDialog::filterSelected);
+    connect(editor, &SelectTypeDialog::filterSelected, this, &AddSmartListDialog::filterSelected);
     editor->open();
     return editor;
 }

@@ -37,13 +37,13 @@ public:
     // `viewState`: the view state of the window the sheet is on; a shown list edited is shown
     // again.
     explicit AddSmartListDialog(ViewState &viewState,
-                                        const std::optional<List> &editingList = std::nullopt,
-                                        QWidget *parent = nullptr);
+                                const std::optional<List> &editingList = std::nullopt,
+                                QWidget *parent = nullptr);
 
     // The openers the lists sidebar calls: a window-modal sheet on `parent`, deleted on close.
     static AddSmartListDialog *openNewSmartList(ViewState &viewState, QWidget *parent);
     static AddSmartListDialog *openEditSmartList(ViewState &viewState, const List &list,
-                                                         QWidget *parent);
+                                                 QWidget *parent);
 
     bool isEditingList() const { return m_editingList.has_value(); }
     const QList<QVariantMap> &currentFilters() const { return m_currentFilters; }

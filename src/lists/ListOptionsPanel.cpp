@@ -242,11 +242,10 @@ void ListOptionsPanel::iconImageButtonAction()
     auto *picker = new SelectIconDialog(
         m_wellColor.isValid() ? std::optional<QColor>(m_wellColor) : std::nullopt, true, window());
     picker->setAttribute(Qt::WA_DeleteOnClose);
-    connect(picker, &SelectIconDialog::finished, this,
-            [this](SelectIconDialog *chosen) {
-                m_state.currentIcon = chosen->selectedIcon();
-                refreshIconImage();
-            });
+    connect(picker, &SelectIconDialog::finished, this, [this](SelectIconDialog *chosen) {
+        m_state.currentIcon = chosen->selectedIcon();
+        refreshIconImage();
+    });
     picker->open();
 }
 
@@ -265,15 +264,14 @@ void ListOptionsPanel::calendarsPopUpButtonAction(int index)
         });
     auto *picker = new SelectCalendarsDialog(calendars, window());
     picker->setAttribute(Qt::WA_DeleteOnClose);
-    connect(picker, &SelectCalendarsDialog::finished, this,
-            [this](SelectCalendarsDialog *chosen) {
-                m_state.currentEventCalendars = PickerResults::translated(
-                    chosen->currentEventCalendars(), [](const QString &identifier) {
-                        return JVDB::shared().listIdentifierForCalendarIdentifier(identifier);
-                    });
-                m_state.showCalendars = chosen->showCalendars();
-                selectCurrentCalendarsOption();
+    connect(picker, &SelectCalendarsDialog::finished, this, [this](SelectCalendarsDialog *chosen) {
+        m_state.currentEventCalendars = PickerResults::translated(
+            chosen->currentEventCalendars(), [](const QString &identifier) {
+                return JVDB::shared().listIdentifierForCalendarIdentifier(identifier);
             });
+        m_state.showCalendars = chosen->showCalendars();
+        selectCurrentCalendarsOption();
+    });
     connect(picker, &SelectCalendarsDialog::cancelled, this,
             &ListOptionsPanel::selectCurrentCalendarsOption);
     picker->open();
@@ -295,8 +293,7 @@ void ListOptionsPanel::undatedTasksPopUpButtonAction(int index)
         refreshUndatedTasksOption();
         return;
     }
-    auto *picker =
-        new AddListSetUndatedTasksDialog(m_state.currentHideUndatedTasks, window());
+    auto *picker = new AddListSetUndatedTasksDialog(m_state.currentHideUndatedTasks, window());
     picker->setAttribute(Qt::WA_DeleteOnClose);
     connect(picker, &AddListSetUndatedTasksDialog::finished, this,
             [this](AddListSetUndatedTasksDialog *chosen) {

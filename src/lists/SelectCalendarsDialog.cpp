@@ -7,14 +7,14 @@
 
 namespace jv {
 
-SelectCalendarsDialog::SelectCalendarsDialog(
-    const QStringList &currentEventCalendars, QWidget *parent)
+SelectCalendarsDialog::SelectCalendarsDialog(const QStringList &currentEventCalendars,
+                                             QWidget *parent)
     : SelectCalendarsDialog(offeredCalendars(), currentEventCalendars, parent)
 {}
 
-SelectCalendarsDialog::SelectCalendarsDialog(
-    const QList<calstore::Calendar> &rows, const QStringList &currentEventCalendars,
-    QWidget *parent)
+SelectCalendarsDialog::SelectCalendarsDialog(const QList<calstore::Calendar> &rows,
+                                             const QStringList &currentEventCalendars,
+                                             QWidget *parent)
     : CalendarPickerDialog(rows, currentEventCalendars, parent)
     , m_currentEventCalendars(currentEventCalendars)
 {

@@ -15,10 +15,9 @@ class SelectCalendarsDialog : public CalendarPickerDialog
 public:
     // The rows are the event calendars the item store offers.
     explicit SelectCalendarsDialog(const QStringList &currentEventCalendars,
-                                           QWidget *parent = nullptr);
+                                   QWidget *parent = nullptr);
     SelectCalendarsDialog(const QList<calstore::Calendar> &rows,
-                                  const QStringList &currentEventCalendars,
-                                  QWidget *parent = nullptr);
+                          const QStringList &currentEventCalendars, QWidget *parent = nullptr);
 
     static QList<calstore::Calendar> offeredCalendars();
 

@@ -14,8 +14,8 @@
 
 namespace jv {
 
-SelectIconDialog::SelectIconDialog(const std::optional<QColor> &currentColor,
-                                                   bool fromAddFavorite, QWidget *parent)
+SelectIconDialog::SelectIconDialog(const std::optional<QColor> &currentColor, bool fromAddFavorite,
+                                   QWidget *parent)
     : QDialog(parent)
     , m_currentColor(currentColor)
     , m_fromAddFavorite(fromAddFavorite)

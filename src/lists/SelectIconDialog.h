@@ -21,7 +21,7 @@ class SelectIconDialog : public QDialog
 public:
     // `fromAddFavorite` adds the plain symbols 200-426 after the basic icons.
     explicit SelectIconDialog(const std::optional<QColor> &currentColor,
-                                      bool fromAddFavorite = true, QWidget *parent = nullptr);
+                              bool fromAddFavorite = true, QWidget *parent = nullptr);
 
     int selectedIcon() const { return m_selectedIcon; }
     int iconCount() const;

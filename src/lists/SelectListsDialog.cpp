@@ -10,14 +10,14 @@
 
 namespace jv {
 
-SelectListsDialog::SelectListsDialog(const QStringList &currentReminderLists,
-                                                     bool isExcludeLists, QWidget *parent)
+SelectListsDialog::SelectListsDialog(const QStringList &currentReminderLists, bool isExcludeLists,
+                                     QWidget *parent)
     : SelectListsDialog(offeredLists(), currentReminderLists, isExcludeLists, parent)
 {}
 
 SelectListsDialog::SelectListsDialog(const QList<calstore::Calendar> &rows,
-                                                     const QStringList &currentReminderLists,
-                                                     bool isExcludeLists, QWidget *parent)
+                                     const QStringList &currentReminderLists, bool isExcludeLists,
+                                     QWidget *parent)
     : CalendarPickerDialog(rows, currentReminderLists, parent)
     , m_currentReminderLists(currentReminderLists)
     , m_isExcludeLists(isExcludeLists)

@@ -17,11 +17,11 @@ class SelectListsDialog : public CalendarPickerDialog
 public:
     // The rows are the reminder lists the item store offers, in the user's list order.
     SelectListsDialog(const QStringList &currentReminderLists, bool isExcludeLists,
-                              QWidget *parent = nullptr);
+                      QWidget *parent = nullptr);
     // The same on rows of the caller's choosing.
     SelectListsDialog(const QList<calstore::Calendar> &rows,
-                              const QStringList &currentReminderLists, bool isExcludeLists,
-                              QWidget *parent = nullptr);
+                      const QStringList &currentReminderLists, bool isExcludeLists,
+                      QWidget *parent = nullptr);
 
     static QList<calstore::Calendar> offeredLists();
 

@@ -37,8 +37,7 @@ SelectRecommendationDialog::SelectRecommendationDialog(QWidget *parent)
     QPushButton *done = buttons->addButton(tr("Done"), QDialogButtonBox::AcceptRole);
     layout->addWidget(buttons);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(done, &QPushButton::clicked, this,
-            &SelectRecommendationDialog::doneButtonAction);
+    connect(done, &QPushButton::clicked, this, &SelectRecommendationDialog::doneButtonAction);
     connect(m_view, &QListView::doubleClicked, this,
             [this](const QModelIndex &index) { choose(index.row()); });
     resize(380, 480);

@@ -43,8 +43,8 @@ QWidget *row(QWidget *parent, std::initializer_list<QWidget *> widgets, bool str
 
 } // namespace
 
-SelectTypeDialog::SelectTypeDialog(const QVariantMap &rule, int totalFiltersCount,
-                                                   bool isCalFilter, QWidget *parent)
+SelectTypeDialog::SelectTypeDialog(const QVariantMap &rule, int totalFiltersCount, bool isCalFilter,
+                                   QWidget *parent)
     : QDialog(parent)
     , m_currentFilter(rule)
     , m_totalFiltersCount(totalFiltersCount)

@@ -26,7 +26,7 @@ class SelectTypeDialog : public QDialog
 public:
     // `totalFiltersCount`: the rules of the array, counting a new rule.
     SelectTypeDialog(const QVariantMap &rule, int totalFiltersCount, bool isCalFilter,
-                             QWidget *parent = nullptr);
+                     QWidget *parent = nullptr);
 
     const QVariantMap &currentFilter() const { return m_currentFilter; }
     // The rank chosen in the order pop-up; 0 while it was not touched.

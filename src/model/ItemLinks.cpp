@@ -19,8 +19,8 @@ QUrl parsedUrl(const QString &text)
 {
     // "tel://0301234567" would make the number a host, which QUrl reads as an IPv4 address
     // ("0.12.20.229"): phone and message links carry the number as the path instead.
-    static const QRegularExpression phoneWithSlashes(
-        QStringLiteral("^(tel|sms)://"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression phoneWithSlashes(QStringLiteral("^(tel|sms)://"),
+                                                     QRegularExpression::CaseInsensitiveOption);
     QString normalized = text;
     if (const QRegularExpressionMatch m = phoneWithSlashes.match(text); m.hasMatch())
         normalized = m.captured(1) + QLatin1Char(':') + text.mid(m.capturedEnd());

@@ -10,7 +10,7 @@
 
 namespace jv {
 
-template <typename T>
+template<typename T>
 QVariantList toVariantList(const QList<T> &values)
 {
     QVariantList list;

@@ -29,8 +29,7 @@ QString notificationSoundName(qint64 setting)
 
 QString notificationSoundName()
 {
-    return notificationSoundName(
-        JVUser::shared().integer(SettingsKey::notificationsSound));
+    return notificationSoundName(JVUser::shared().integer(SettingsKey::notificationsSound));
 }
 
 QString notificationSoundFileName()

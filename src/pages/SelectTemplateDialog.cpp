@@ -76,8 +76,7 @@ SelectTemplateDialog::SelectTemplateDialog(QWidget *parent)
     // Every change counts, also the delayed first selection.
     connect(m_table, &QListWidget::itemSelectionChanged, this, [this] { m_hasChanged = true; });
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_done, &QPushButton::clicked, this,
-            &SelectTemplateDialog::doneButtonAction);
+    connect(m_done, &QPushButton::clicked, this, &SelectTemplateDialog::doneButtonAction);
     QTimer::singleShot(300, this, &SelectTemplateDialog::selectSelectedItems);
 }
 

@@ -47,10 +47,10 @@ void TodayListView::mousePressEvent(QMouseEvent *event)
     // held drags it.
     m_pressPoint = event->position().toPoint();
     const QModelIndex pressed = indexAt(m_pressPoint);
-    m_pressedRow = event->button() == Qt::LeftButton && pressed.isValid() &&
-                           m_page.canDragRow(pressed.row())
-                       ? pressed.row()
-                       : -1;
+    m_pressedRow =
+        event->button() == Qt::LeftButton && pressed.isValid() && m_page.canDragRow(pressed.row())
+            ? pressed.row()
+            : -1;
     QListView::mousePressEvent(event);
 }
 

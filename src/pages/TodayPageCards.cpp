@@ -188,14 +188,13 @@ void TodayPage::completeWithAnimation(const QString &identifier)
         return;
     m_check->start(identifier, true);
     TaskCards::playTickSound();
-    PerformScheduler::shared().perform(this, kFinishCheck, TaskCheckAnimation::durationMs / 1000.0,
-                                       [this, identifier] {
-                                           if (JVItem *shown = dayItem(identifier)) {
-                                               m_edits.pendingCompleteAfterAction(
-                                                   std::make_shared<JVItem>(*shown), true, false);
-                                               shown->pendingComplete = true;
-                                           }
-                                       });
+    PerformScheduler::shared().perform(
+        this, kFinishCheck, TaskCheckAnimation::durationMs / 1000.0, [this, identifier] {
+            if (JVItem *shown = dayItem(identifier)) {
+                m_edits.pendingCompleteAfterAction(std::make_shared<JVItem>(*shown), true, false);
+                shown->pendingComplete = true;
+            }
+        });
 }
 
 void TodayPage::completeTask(const QString &identifier)

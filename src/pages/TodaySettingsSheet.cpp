@@ -359,11 +359,10 @@ SelectTemplateDialog *TodaySettingsSheet::openTemplatePicker()
     auto *picker = new SelectTemplateDialog(this);
     picker->setAttribute(Qt::WA_DeleteOnClose);
     // The picker stores the choice; the sheet counts it again either way.
-    connect(picker, &SelectTemplateDialog::done, this,
-            [this](const std::optional<QStringList> &) {
-                m_changed = true;
-                updateTemplatesCount();
-            });
+    connect(picker, &SelectTemplateDialog::done, this, [this](const std::optional<QStringList> &) {
+        m_changed = true;
+        updateTemplatesCount();
+    });
     picker->open();
     return picker;
 }

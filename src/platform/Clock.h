@@ -36,7 +36,9 @@ public:
 class ManualClock final : public Clock
 {
 public:
-    explicit ManualClock(QDateTime start) : m_now(std::move(start)) {}
+    explicit ManualClock(QDateTime start)
+        : m_now(std::move(start))
+    {}
     QDateTime now() const override { return m_now; }
     void set(QDateTime value) { m_now = std::move(value); }
     void advance(qint64 seconds) { m_now = m_now.addSecs(seconds); }

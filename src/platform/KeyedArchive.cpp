@@ -465,8 +465,7 @@ KeyedUnarchiver::openArray(const QByteArray &data, const QSet<QString> &allowedC
 
 std::optional<QList<KeyedUnarchiver>>
 KeyedUnarchiver::openArrayInParts(const QByteArray &data, const QList<qsizetype> &starts,
-                                  const QSet<QString> &allowedClasses,
-                                  KeyedArchiveRefusal *refusal)
+                                  const QSet<QString> &allowedClasses, KeyedArchiveRefusal *refusal)
 {
     struct Part
     {
@@ -478,28 +477,28 @@ KeyedUnarchiver::openArrayInParts(const QByteArray &data, const QList<qsizetype>
     const qsizetype count = starts.size() - 1;
     constexpr qsizetype kLeastPerPart = 128;
     constexpr int kMostParts = 4;
-    std::vector<Part> parts(static_cast<size_t>(
-        ParallelParts::partsFor(count, kLeastPerPart, kMostParts)));
-    ParallelParts::run(count, kLeastPerPart, kMostParts,
-                       [&](int index, qsizetype begin, qsizetype end) {
-        Part &part = parts[size_t(index)];
-        part.records.reserve(end - begin);
-        for (qsizetype i = begin; i < end; ++i) {
-            QCborStreamReader reader(QByteArray::fromRawData(data.constData() + starts.at(i),
-                                                             starts.at(i + 1) - starts.at(i)));
-            std::optional<KeyedUnarchiver> record = readRecord(reader);
-            if (!record) {
-                part.failedAt = i;
-                return;
+    std::vector<Part> parts(
+        static_cast<size_t>(ParallelParts::partsFor(count, kLeastPerPart, kMostParts)));
+    ParallelParts::run(
+        count, kLeastPerPart, kMostParts, [&](int index, qsizetype begin, qsizetype end) {
+            Part &part = parts[size_t(index)];
+            part.records.reserve(end - begin);
+            for (qsizetype i = begin; i < end; ++i) {
+                QCborStreamReader reader(QByteArray::fromRawData(data.constData() + starts.at(i),
+                                                                 starts.at(i + 1) - starts.at(i)));
+                std::optional<KeyedUnarchiver> record = readRecord(reader);
+                if (!record) {
+                    part.failedAt = i;
+                    return;
+                }
+                if (!allowedClasses.contains(record->className())) {
+                    part.failedAt = i;
+                    part.failure = KeyedArchiveRefusal::ClassNotAllowed;
+                    return;
+                }
+                part.records.append(std::move(*record));
             }
-            if (!allowedClasses.contains(record->className())) {
-                part.failedAt = i;
-                part.failure = KeyedArchiveRefusal::ClassNotAllowed;
-                return;
-            }
-            part.records.append(std::move(*record));
-        }
-    });
+        });
     // As the reading in one go would: refused for the first record that cannot be taken.
     const Part *failed = nullptr;
     for (const Part &part : parts) {

@@ -15,14 +15,13 @@ std::optional<QString> relative(const QLocale &locale, double offset, URelativeD
     UErrorCode status = U_ZERO_ERROR;
     const QByteArray name = locale.name().toUtf8();
     std::unique_ptr<URelativeDateTimeFormatter, decltype(&ureldatefmt_close)> formatter(
-        ureldatefmt_open(name.constData(), nullptr, UDAT_STYLE_LONG,
-                         UDISPCTX_CAPITALIZATION_NONE, &status),
+        ureldatefmt_open(name.constData(), nullptr, UDAT_STYLE_LONG, UDISPCTX_CAPITALIZATION_NONE,
+                         &status),
         &ureldatefmt_close);
     if (U_FAILURE(status) || !formatter)
         return std::nullopt;
     UChar buffer[128];
-    const int32_t length =
-        ureldatefmt_format(formatter.get(), offset, unit, buffer, 128, &status);
+    const int32_t length = ureldatefmt_format(formatter.get(), offset, unit, buffer, 128, &status);
     if (U_FAILURE(status) || length <= 0 || length > 128)
         return std::nullopt;
     const QString word =
@@ -65,10 +64,10 @@ std::optional<QString> nextWeek(const QLocale &locale)
 std::optional<QString> nextWeekday(const QLocale &locale, int day)
 {
     // Qt's weekday order, Monday first.
-    static const URelativeDateTimeUnit units[7] = {
-        UDAT_REL_UNIT_MONDAY, UDAT_REL_UNIT_TUESDAY, UDAT_REL_UNIT_WEDNESDAY,
-        UDAT_REL_UNIT_THURSDAY, UDAT_REL_UNIT_FRIDAY, UDAT_REL_UNIT_SATURDAY,
-        UDAT_REL_UNIT_SUNDAY};
+    static const URelativeDateTimeUnit units[7] = {UDAT_REL_UNIT_MONDAY,    UDAT_REL_UNIT_TUESDAY,
+                                                   UDAT_REL_UNIT_WEDNESDAY, UDAT_REL_UNIT_THURSDAY,
+                                                   UDAT_REL_UNIT_FRIDAY,    UDAT_REL_UNIT_SATURDAY,
+                                                   UDAT_REL_UNIT_SUNDAY};
     if (day < 1 || day > 7)
         return std::nullopt;
     return relative(locale, 1, units[day - 1]);

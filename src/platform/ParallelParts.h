@@ -26,17 +26,18 @@ void run(qsizetype count, qsizetype leastPartSize, int mostParts,
 // The positions in [0, count) where `match(position)` holds, in order, looked through in parts
 // side by side: a look through tens of thousands of items is mostly waiting for memory.
 template<typename Match>
-QList<qsizetype> positionsWhere(qsizetype count, const Match &match,
-                                qsizetype leastPartSize = 4096, int mostParts = 4)
+QList<qsizetype> positionsWhere(qsizetype count, const Match &match, qsizetype leastPartSize = 4096,
+                                int mostParts = 4)
 {
     std::vector<QList<qsizetype>> found(size_t(partsFor(count, leastPartSize, mostParts)));
-    run(count, leastPartSize, mostParts, [&found, &match](int index, qsizetype begin, qsizetype end) {
-        QList<qsizetype> &mine = found[size_t(index)];
-        for (qsizetype position = begin; position < end; ++position) {
-            if (match(position))
-                mine.append(position);
-        }
-    });
+    run(count, leastPartSize, mostParts,
+        [&found, &match](int index, qsizetype begin, qsizetype end) {
+            QList<qsizetype> &mine = found[size_t(index)];
+            for (qsizetype position = begin; position < end; ++position) {
+                if (match(position))
+                    mine.append(position);
+            }
+        });
     QList<qsizetype> positions;
     for (QList<qsizetype> &part : found)
         positions.append(std::move(part));

@@ -138,8 +138,7 @@ EditFavouriteDialog::EditFavouriteDialog(QWidget *parent)
 
     connect(m_type, &QComboBox::activated, this, &EditFavouriteDialog::applyTypeDefaults);
     connect(m_editSegment, &QPushButton::clicked, this, &EditFavouriteDialog::editSelected);
-    connect(m_deleteSegment, &QPushButton::clicked, this,
-            &EditFavouriteDialog::deleteSelected);
+    connect(m_deleteSegment, &QPushButton::clicked, this, &EditFavouriteDialog::deleteSelected);
     connect(m_addEdit, &QPushButton::clicked, this, &EditFavouriteDialog::saveEditedFavorite);
     connect(close, &QPushButton::clicked, this, &EditFavouriteDialog::saveFavoritesAndClose);
     connect(m_table, &PrefReorderList::rowsDropped, this, &EditFavouriteDialog::moveRows);

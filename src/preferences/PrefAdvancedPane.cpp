@@ -72,8 +72,7 @@ PrefAdvancedPane::PrefAdvancedPane(QWidget *parent)
     m_analytics = new QCheckBox(tr("Send Anonymous Data for Analytics"), this);
     m_analytics->setObjectName(QStringLiteral("analyticsSendButton"));
     m_analytics->setChecked(analyticsOn());
-    connect(m_analytics, &QCheckBox::clicked, this,
-            &PrefAdvancedPane::analyticsOptOutButtonAction);
+    connect(m_analytics, &QCheckBox::clicked, this, &PrefAdvancedPane::analyticsOptOutButtonAction);
     layout->addWidget(m_analytics);
 
     auto *grid = new QGridLayout;
@@ -197,9 +196,8 @@ QPushButton *PrefAdvancedPane::button(const QString &name) const
     return findChild<QPushButton *>(name);
 }
 
-void PrefAdvancedPane::ask(const QString &title, const QString &text,
-                                     const QStringList &buttons, int destructive,
-                                     std::function<void(int)> answer)
+void PrefAdvancedPane::ask(const QString &title, const QString &text, const QStringList &buttons,
+                           int destructive, std::function<void(int)> answer)
 {
     auto *box = new QMessageBox(QMessageBox::Warning, title, text, QMessageBox::NoButton, this);
     box->setObjectName(QStringLiteral("question"));
@@ -320,8 +318,7 @@ void PrefAdvancedPane::resetCalendarButtonAction()
             if (chosen != 1)
                 return;
             PrefAppServices::shared().runLoadingJob(10, this);
-            QTimer::singleShot(2000, this,
-                               &PrefAdvancedPane::resetCalendarButtonFinishAction);
+            QTimer::singleShot(2000, this, &PrefAdvancedPane::resetCalendarButtonFinishAction);
         });
 }
 

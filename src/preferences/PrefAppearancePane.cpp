@@ -226,17 +226,15 @@ PrefAppearancePane::PrefAppearancePane(ViewState &viewState, QWidget *parent)
         connect(push, &QPushButton::clicked, this, open);
         return push;
     };
-    form->addRow(
-        PrefRows::caption(tr("Task Display")),
-        button("taskDisplayButton", tr("Edit"), &PrefAppearancePane::taskDisplayAction));
-    form->addRow(
-        PrefRows::caption(tr("Task Detail")),
-        button("taskDetailButton", tr("Edit"), &PrefAppearancePane::taskDetailAction));
+    form->addRow(PrefRows::caption(tr("Task Display")),
+                 button("taskDisplayButton", tr("Edit"), &PrefAppearancePane::taskDisplayAction));
+    form->addRow(PrefRows::caption(tr("Task Detail")),
+                 button("taskDetailButton", tr("Edit"), &PrefAppearancePane::taskDetailAction));
     auto *sheets = new QHBoxLayout;
     sheets->addWidget(
         button("dockIconButton", tr("Taskbar Icon"), &PrefAppearancePane::dockIconAction));
-    sheets->addWidget(button("bottomBarButton", tr("Bottom Bar"),
-                             &PrefAppearancePane::bottomBarAction));
+    sheets->addWidget(
+        button("bottomBarButton", tr("Bottom Bar"), &PrefAppearancePane::bottomBarAction));
     sheets->addStretch();
     layout->addLayout(sheets);
     layout->addStretch();

@@ -169,9 +169,8 @@ PrefAutomationDialog::PrefAutomationDialog(QWidget *parent)
     m_detail->hide();
     fillItems(0);
 
-    connect(m_table, &QListWidget::itemSelectionChanged, this, [this] {
-        QTimer::singleShot(0, this, &PrefAutomationDialog::selectionChanged);
-    });
+    connect(m_table, &QListWidget::itemSelectionChanged, this,
+            [this] { QTimer::singleShot(0, this, &PrefAutomationDialog::selectionChanged); });
     connect(m_segments, &SegmentedControl::activated, this, [this](int segment) {
         if (segment == 0)
             addAutomation();
@@ -184,8 +183,7 @@ PrefAutomationDialog::PrefAutomationDialog(QWidget *parent)
     connect(m_list, &QComboBox::activated, this, &PrefAutomationDialog::listButtonAction);
     connect(m_tasks, &QComboBox::activated, this, &PrefAutomationDialog::tasksButtonAction);
     connect(m_count, &QComboBox::activated, this, &PrefAutomationDialog::countButtonAction);
-    connect(m_repeat, &QComboBox::activated, this,
-            &PrefAutomationDialog::repeatButtonAction);
+    connect(m_repeat, &QComboBox::activated, this, &PrefAutomationDialog::repeatButtonAction);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_close, &QPushButton::clicked, this, &PrefAutomationDialog::closeButtonAction);
     reloadTable();

@@ -92,8 +92,7 @@ void selectIndex(QComboBox *box, const std::optional<qint64> &index)
 } // namespace
 
 PrefEditActionDialog::PrefEditActionDialog(const QList<QVariantMap> &currentActions,
-                                                           int currentIndex, bool isSelect,
-                                                           QWidget *parent)
+                                           int currentIndex, bool isSelect, QWidget *parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("PrefEditActionDialog"));
@@ -218,18 +217,15 @@ PrefEditActionDialog::PrefEditActionDialog(const QList<QVariantMap> &currentActi
         connect(box, &QComboBox::activated, this,
                 [this](int item) { m_action.insert(QStringLiteral("detailType"), qint64(item)); });
     }
-    connect(m_select, &QComboBox::activated, this,
-            &PrefEditActionDialog::showControlsForSelection);
-    connect(m_datePopUp, &QComboBox::activated, this,
-            &PrefEditActionDialog::datePopUpChanged);
+    connect(m_select, &QComboBox::activated, this, &PrefEditActionDialog::showControlsForSelection);
+    connect(m_datePopUp, &QComboBox::activated, this, &PrefEditActionDialog::datePopUpChanged);
     connect(m_repeat, &QComboBox::activated, this, &PrefEditActionDialog::repeatChanged);
     connect(m_repeatAfter, &QCheckBox::clicked, this, [this](bool on) {
         QVariantMap rule = mapOf(m_action, "recurrenceRuleDict").value_or(QVariantMap());
         rule.insert(QStringLiteral("after"), on);
         m_action.insert(QStringLiteral("recurrenceRuleDict"), rule);
     });
-    connect(m_promptPopUp, &QComboBox::activated, this,
-            &PrefEditActionDialog::promptKindChanged);
+    connect(m_promptPopUp, &QComboBox::activated, this, &PrefEditActionDialog::promptKindChanged);
     connect(m_promptStart, &QCheckBox::clicked, this, [this](bool on) {
         if (on)
             m_action.insert(QStringLiteral("isStart"), true);
@@ -243,8 +239,7 @@ PrefEditActionDialog::PrefEditActionDialog(const QList<QVariantMap> &currentActi
             m_action.remove(QStringLiteral("isReplace"));
         m_listEdit->setText(on ? tr("Edit") : tr("Add"));
     });
-    connect(m_listEdit, &QPushButton::clicked, this,
-            &PrefEditActionDialog::listEditButtonAction);
+    connect(m_listEdit, &QPushButton::clicked, this, &PrefEditActionDialog::listEditButtonAction);
     connect(m_promptTable, &QListWidget::itemSelectionChanged, this,
             &PrefEditActionDialog::updatePromptButtons);
     connect(m_promptAdd, &QPushButton::clicked, this, [this] { openPromptOptionEditor(-1); });
@@ -632,29 +627,27 @@ void PrefEditActionDialog::listEditButtonAction()
             if (map.contains(identifier))
                 calendars << map.value(identifier);
         }
-        auto *sheet =
-            new SelectListsDialog(calendars, intOf(m_action, "detailType") == 2, this);
+        auto *sheet = new SelectListsDialog(calendars, intOf(m_action, "detailType") == 2, this);
         sheet->setAttribute(Qt::WA_DeleteOnClose);
-        connect(sheet, &SelectListsDialog::finished, this,
-                [this](SelectListsDialog *picker) {
-                    QStringList identifiers;
-                    for (const QString &calendar : picker->currentReminderLists()) {
-                        if (const auto identifier =
-                                JVDB::shared().listIdentifierForCalendarIdentifier(calendar))
-                            identifiers << *identifier;
-                    }
-                    if (identifiers.isEmpty()) {
-                        // All lists: the earlier choice would only mislead the summary and
-                        // the shared link.
-                        m_action.insert(QStringLiteral("detailType"), qint64(0));
-                        m_action.remove(QStringLiteral("textArray"));
-                    } else {
-                        m_action.insert(QStringLiteral("textArray"), identifiers);
-                        m_action.insert(QStringLiteral("detailType"),
-                                        qint64(picker->isExcludeLists() ? 2 : 1));
-                    }
-                    updateValueSummary();
-                });
+        connect(sheet, &SelectListsDialog::finished, this, [this](SelectListsDialog *picker) {
+            QStringList identifiers;
+            for (const QString &calendar : picker->currentReminderLists()) {
+                if (const auto identifier =
+                        JVDB::shared().listIdentifierForCalendarIdentifier(calendar))
+                    identifiers << *identifier;
+            }
+            if (identifiers.isEmpty()) {
+                // All lists: the earlier choice would only mislead the summary and
+                // the shared link.
+                m_action.insert(QStringLiteral("detailType"), qint64(0));
+                m_action.remove(QStringLiteral("textArray"));
+            } else {
+                m_action.insert(QStringLiteral("textArray"), identifiers);
+                m_action.insert(QStringLiteral("detailType"),
+                                qint64(picker->isExcludeLists() ? 2 : 1));
+            }
+            updateValueSummary();
+        });
         sheet->open();
     }
 }

@@ -30,8 +30,8 @@ class PrefEditActionDialog : public QDialog
 
 public:
     // `currentIndex` -1 adds a step; `isSelect` edits the options of a choice prompt.
-    PrefEditActionDialog(const QList<QVariantMap> &currentActions, int currentIndex,
-                                 bool isSelect, QWidget *parent = nullptr);
+    PrefEditActionDialog(const QList<QVariantMap> &currentActions, int currentIndex, bool isSelect,
+                         QWidget *parent = nullptr);
 
     const QList<QVariantMap> &currentActions() const { return m_state.currentActions; }
     const QVariantMap &action() const { return m_action; }

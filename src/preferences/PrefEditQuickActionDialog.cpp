@@ -20,8 +20,8 @@
 namespace jv {
 
 PrefEditQuickActionDialog::PrefEditQuickActionDialog(int currentIndex,
-                                                                     const QVariantMap &quickAction,
-                                                                     QWidget *parent)
+                                                     const QVariantMap &quickAction,
+                                                     QWidget *parent)
     : QDialog(parent)
     , m_currentIndex(currentIndex)
     , m_quickAction(quickAction)
@@ -65,8 +65,7 @@ PrefEditQuickActionDialog::PrefEditQuickActionDialog(int currentIndex,
         m_title->setText(title.toString());
 
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(done, &QPushButton::clicked, this,
-            &PrefEditQuickActionDialog::editQuickActionDone);
+    connect(done, &QPushButton::clicked, this, &PrefEditQuickActionDialog::editQuickActionDone);
     connect(m_add, &QPushButton::clicked, this, [this] { openStepEditor(-1); });
     connect(m_edit, &QPushButton::clicked, this, [this] {
         if (!m_table->selectedItems().isEmpty())
@@ -76,10 +75,8 @@ PrefEditQuickActionDialog::PrefEditQuickActionDialog(int currentIndex,
         if (!m_table->selectedItems().isEmpty())
             openStepEditor(m_table->currentRow());
     });
-    connect(m_delete, &QPushButton::clicked, this,
-            &PrefEditQuickActionDialog::deleteSelectedStep);
-    connect(m_deselect, &QCheckBox::clicked, this,
-            &PrefEditQuickActionDialog::toggleDeselect);
+    connect(m_delete, &QPushButton::clicked, this, &PrefEditQuickActionDialog::deleteSelectedStep);
+    connect(m_deselect, &QCheckBox::clicked, this, &PrefEditQuickActionDialog::toggleDeselect);
     connect(m_table, &QListWidget::itemSelectionChanged, this,
             &PrefEditQuickActionDialog::refreshControls);
     reload();

@@ -22,9 +22,8 @@ class PrefEditQuickActionDialog : public QDialog
 
 public:
     // `currentIndex` -1: a new quick action with a fresh identifier.
-    explicit PrefEditQuickActionDialog(int currentIndex = -1,
-                                               const QVariantMap &quickAction = {},
-                                               QWidget *parent = nullptr);
+    explicit PrefEditQuickActionDialog(int currentIndex = -1, const QVariantMap &quickAction = {},
+                                       QWidget *parent = nullptr);
 
     int currentIndex() const { return m_currentIndex; }
     const QVariantMap &quickAction() const { return m_quickAction; }

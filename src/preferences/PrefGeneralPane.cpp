@@ -105,11 +105,9 @@ PrefGeneralPane::PrefGeneralPane(JVData &data, QWidget *parent)
     };
     addButton("listViewButton", tr("List View"), &PrefGeneralPane::openListView);
     addButton("boardViewButton", tr("Board View"), &PrefGeneralPane::openBoardView);
-    addButton("recurringTasksButton", tr("Recurring Tasks"),
-              &PrefGeneralPane::openRecurringTasks);
+    addButton("recurringTasksButton", tr("Recurring Tasks"), &PrefGeneralPane::openRecurringTasks);
     addButton("subtasksButton", tr("Subtasks"), &PrefGeneralPane::openSubtasks);
-    addButton("shortcutButton", tr("Global Keyboard Shortcut"),
-              &PrefGeneralPane::openShortcuts);
+    addButton("shortcutButton", tr("Global Keyboard Shortcut"), &PrefGeneralPane::openShortcuts);
     addButton("automationButton", tr("Automation"), &PrefGeneralPane::openAutomation);
     layout->addLayout(buttons);
     layout->addStretch();

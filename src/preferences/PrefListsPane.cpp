@@ -267,8 +267,7 @@ PrefEditListOrderDialog::PrefEditListOrderDialog(QWidget *parent)
     bottom->addWidget(done);
     layout->addLayout(bottom);
     connect(done, &QPushButton::clicked, this, &PrefEditListOrderDialog::doneButtonAction);
-    connect(m_automatic, &QCheckBox::clicked, this,
-            &PrefEditListOrderDialog::checkButtonAction);
+    connect(m_automatic, &QCheckBox::clicked, this, &PrefEditListOrderDialog::checkButtonAction);
     connect(m_table, &PrefReorderList::rowsDropped, this, [this](const QList<int> &rows, int gap) {
         PrefReorder::move(m_lists, rows, gap);
         m_changed = true;

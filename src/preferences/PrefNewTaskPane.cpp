@@ -60,8 +60,7 @@ PrefRow dueTimeRow()
     PrefRow row;
     row.name = QStringLiteral("dueTimeButton");
     row.caption = PrefNewTaskPane::tr("Due Time when Due Date is Set");
-    row.items = {PrefNewTaskPane::tr("Next Hour"),
-                 PrefNewTaskPane::tr("No Time")};
+    row.items = {PrefNewTaskPane::tr("Next Hour"), PrefNewTaskPane::tr("No Time")};
     row.keys = {{SettingsKey::dueTimeWhenAddingDueDate, {}}};
     row.values = {{0}, {1}};
     // Anything but 1 is the next hour.
@@ -156,8 +155,7 @@ PrefNewTaskPane::PrefNewTaskPane(QWidget *parent)
     refreshDueDateDescription();
     refreshAlertTimeDescription();
     fillListButton();
-    connect(m_listButton, &QComboBox::activated, this,
-            &PrefNewTaskPane::listButtonAction);
+    connect(m_listButton, &QComboBox::activated, this, &PrefNewTaskPane::listButtonAction);
     refreshDateRows();
 }
 
@@ -375,8 +373,7 @@ void PrefNewTaskPane::openAddMore()
 void PrefNewTaskPane::openSnippets()
 {
     auto *sheet = new PrefSnippetsDialog(this);
-    connect(sheet, &QDialog::finished, this,
-            &PrefNewTaskPane::refreshSnippetsDescription);
+    connect(sheet, &QDialog::finished, this, &PrefNewTaskPane::refreshSnippetsDescription);
     present(sheet);
 }
 

@@ -114,14 +114,12 @@ PrefNotiPane::PrefNotiPane(QWidget *parent)
             badgeListIndex = i;
     }
     m_badgeList->setCurrentIndex(badgeListIndex);
-    connect(m_badgeList, &QComboBox::activated, this,
-            &PrefNotiPane::badgeListButtonAction);
+    connect(m_badgeList, &QComboBox::activated, this, &PrefNotiPane::badgeListButtonAction);
     form->addRow(tr("List") + QLatin1Char(':'), m_badgeList);
     m_badgeOption = new QComboBox(this);
     m_badgeOption->setObjectName(QStringLiteral("appIconBadgeOptionButton"));
     m_badgeOption->addItems({tr("Overdue"), tr("All Tasks"), tr("All Items"), tr("Date")});
-    connect(m_badgeOption, &QComboBox::activated, this,
-            &PrefNotiPane::badgeOptionButtonAction);
+    connect(m_badgeOption, &QComboBox::activated, this, &PrefNotiPane::badgeOptionButtonAction);
     form->addRow(QString(), m_badgeOption);
     const QString includeTitles[4] = {
         tr("Undated Tasks"), tr("Today") + QStringLiteral(" - ") + tr("No Time"),
@@ -148,12 +146,10 @@ PrefNotiPane::PrefNotiPane(QWidget *parent)
     // --- the notices
     m_notifications = new QCheckBox(this);
     m_notifications->setObjectName(QStringLiteral("notificationButton"));
-    connect(m_notifications, &QCheckBox::clicked, this,
-            &PrefNotiPane::notificationButtonAction);
+    connect(m_notifications, &QCheckBox::clicked, this, &PrefNotiPane::notificationButtonAction);
     m_todayPage = new QPushButton(tr("Today Page") + QStringLiteral(": ") + tr("Turn off"), this);
     m_todayPage->setObjectName(QStringLiteral("todayPageNotificationButton"));
-    connect(m_todayPage, &QPushButton::clicked, this,
-            &PrefNotiPane::todayPageButtonAction);
+    connect(m_todayPage, &QPushButton::clicked, this, &PrefNotiPane::todayPageButtonAction);
     const bool dayNotices = !user.string(SettingsKey::todayNotificationsStart).isEmpty() ||
                             !user.string(SettingsKey::todayNotificationsEnd).isEmpty();
     m_todayPage->setVisible(dayNotices);
@@ -175,8 +171,7 @@ PrefNotiPane::PrefNotiPane(QWidget *parent)
         m_currentReminderLists.append(identifier.toString());
     m_currentExcludeLists = user.boolValue(SettingsKey::notificationsListsExclude);
     selectCurrentListsItem();
-    connect(m_lists, &QComboBox::activated, this,
-            &PrefNotiPane::notificationListsButtonAction);
+    connect(m_lists, &QComboBox::activated, this, &PrefNotiPane::notificationListsButtonAction);
     form->addRow(tr("Lists") + QLatin1Char(':'), m_lists);
 
     m_sound = new QComboBox(this);
@@ -324,12 +319,10 @@ void PrefNotiPane::notificationListsButtonAction()
         }
         auto *picker = new SelectListsDialog(calendars, m_currentExcludeLists, this);
         picker->setAttribute(Qt::WA_DeleteOnClose);
-        connect(picker, &SelectListsDialog::finished, this,
-                [this](SelectListsDialog *chosen) {
-                    selectListsDidFinish(chosen->currentReminderLists(), chosen->isExcludeLists());
-                });
-        connect(picker, &SelectListsDialog::cancelled, this,
-                &PrefNotiPane::selectListsDidCancel);
+        connect(picker, &SelectListsDialog::finished, this, [this](SelectListsDialog *chosen) {
+            selectListsDidFinish(chosen->currentReminderLists(), chosen->isExcludeLists());
+        });
+        connect(picker, &SelectListsDialog::cancelled, this, &PrefNotiPane::selectListsDidCancel);
         picker->open();
         return;
     }
@@ -343,8 +336,7 @@ void PrefNotiPane::notificationListsButtonAction()
     PreferencesServices::shared().scheduleNotifications(false);
 }
 
-void PrefNotiPane::selectListsDidFinish(const QStringList &calendarIdentifiers,
-                                                  bool exclude)
+void PrefNotiPane::selectListsDidFinish(const QStringList &calendarIdentifiers, bool exclude)
 {
     JVUser &user = JVUser::shared();
     m_currentReminderLists.clear();

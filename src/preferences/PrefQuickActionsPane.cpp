@@ -55,14 +55,12 @@ PrefQuickActionsPane::PrefQuickActionsPane(QWidget *parent)
     layout->addLayout(buttons);
 
     connect(add, &QPushButton::clicked, this, &PrefQuickActionsPane::addQuickAction);
-    connect(m_edit, &QPushButton::clicked, this,
-            &PrefQuickActionsPane::editSelectedQuickAction);
+    connect(m_edit, &QPushButton::clicked, this, &PrefQuickActionsPane::editSelectedQuickAction);
     connect(m_table, &QAbstractItemView::doubleClicked, this,
             &PrefQuickActionsPane::editSelectedQuickAction);
     connect(m_delete, &QPushButton::clicked, this,
             &PrefQuickActionsPane::deleteSelectedQuickAction);
-    connect(m_table, &PrefReorderList::rowsDropped, this,
-            &PrefQuickActionsPane::moveRows);
+    connect(m_table, &PrefReorderList::rowsDropped, this, &PrefQuickActionsPane::moveRows);
     // An import or a settings fetch while the tab is open shows at once.
     connect(&JVDB::shared(), &JVDB::quickActionsChanged, this, [this] {
         if (m_quickActions != JVDB::shared().quickActions())

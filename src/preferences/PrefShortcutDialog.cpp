@@ -59,8 +59,8 @@ bool PrefShortcutDialog::isAllowed(const QKeyCombination &combination)
     const int key = combination.key();
     if (key >= Qt::Key_F1 && key <= Qt::Key_F35)
         return true;
-    return combination.keyboardModifiers()
-           & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    return combination.keyboardModifiers() &
+           (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
 }
 
 PrefShortcutDialog::PrefShortcutDialog(QWidget *parent)

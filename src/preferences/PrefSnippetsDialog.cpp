@@ -167,8 +167,7 @@ PrefAddSnippetDialog *PrefSnippetsDialog::openEditor(int row)
         editing, editing ? m_snippets.customRules().at(index) : SmartAddSnippetFields::newRule(),
         this);
     editor->setAttribute(Qt::WA_DeleteOnClose);
-    connect(editor, &PrefAddSnippetDialog::ruleEdited, this,
-            &PrefSnippetsDialog::saveEditedRule);
+    connect(editor, &PrefAddSnippetDialog::ruleEdited, this, &PrefSnippetsDialog::saveEditedRule);
     m_editor = editor;
     editor->open();
     return editor;
@@ -197,8 +196,7 @@ void PrefSnippetsDialog::deleteSelected()
     reload();
 }
 
-PrefAddSnippetDialog::PrefAddSnippetDialog(bool isEditing, const QVariantMap &rule,
-                                                           QWidget *parent)
+PrefAddSnippetDialog::PrefAddSnippetDialog(bool isEditing, const QVariantMap &rule, QWidget *parent)
     : QDialog(parent)
     , m_isEditing(isEditing)
     , m_rule(rule)
@@ -268,8 +266,7 @@ PrefAddSnippetDialog::PrefAddSnippetDialog(bool isEditing, const QVariantMap &ru
     m_done->setEnabled(!m_word->text().trimmed().isEmpty());
 
     connect(m_menu, &QComboBox::activated, this, [this] { showInput(); });
-    connect(m_number, &QLineEdit::editingFinished, this,
-            &PrefAddSnippetDialog::normaliseNumber);
+    connect(m_number, &QLineEdit::editingFinished, this, &PrefAddSnippetDialog::normaliseNumber);
     // A rule without a word is never saved.
     connect(m_word, &QLineEdit::textChanged, this,
             [this](const QString &text) { m_done->setEnabled(!text.trimmed().isEmpty()); });

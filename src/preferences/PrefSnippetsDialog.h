@@ -75,8 +75,7 @@ class PrefAddSnippetDialog : public QDialog
     Q_OBJECT
 
 public:
-    PrefAddSnippetDialog(bool isEditing, const QVariantMap &rule,
-                                 QWidget *parent = nullptr);
+    PrefAddSnippetDialog(bool isEditing, const QVariantMap &rule, QWidget *parent = nullptr);
 
     bool isEditing() const { return m_isEditing; }
     const QVariantMap &currentRule() const { return m_rule; }

@@ -248,10 +248,8 @@ PrefSortPane::PrefSortPane(ViewState &viewState, QWidget *parent)
     layout->addWidget(m_dnd);
     layout->addStretch();
 
-    connect(m_sortOption, &QComboBox::activated, this,
-            &PrefSortPane::sortOptionButtonAction);
-    connect(m_sortOrder, &QComboBox::activated, this,
-            &PrefSortPane::sortOrderButtonAction);
+    connect(m_sortOption, &QComboBox::activated, this, &PrefSortPane::sortOptionButtonAction);
+    connect(m_sortOrder, &QComboBox::activated, this, &PrefSortPane::sortOrderButtonAction);
     connect(editTags, &QPushButton::clicked, this, &PrefSortPane::editTagsButtonAction);
     refreshForTab();
 }
@@ -370,8 +368,7 @@ void PrefSortPane::editTagsButtonAction()
         tags = stored.toStringList();
     auto *sheet = new PrefSortTagsDialog(tags, this);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
-    connect(sheet, &PrefSortTagsDialog::sortTagsDidClose, this,
-            &PrefSortPane::sortTagsDidClose);
+    connect(sheet, &PrefSortTagsDialog::sortTagsDidClose, this, &PrefSortPane::sortTagsDidClose);
     m_sheet = sheet;
     sheet->open();
 }

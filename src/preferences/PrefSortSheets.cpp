@@ -123,8 +123,8 @@ PrefCustomSortOrderRules::changed(const QStringList &keys, int index, bool first
 
 // --- the custom sort order sheet
 
-PrefCustomSortOrderDialog::PrefCustomSortOrderDialog(
-    const QStringList &selectedKeys, QWidget *parent)
+PrefCustomSortOrderDialog::PrefCustomSortOrderDialog(const QStringList &selectedKeys,
+                                                     QWidget *parent)
     : QDialog(parent)
     , m_keys(selectedKeys)
 {
@@ -168,13 +168,10 @@ PrefCustomSortOrderDialog::PrefCustomSortOrderDialog(
     buttons->addWidget(m_done);
     right->addLayout(buttons);
     layout->addLayout(right);
-    connect(cancel, &QPushButton::clicked, this,
-            &PrefCustomSortOrderDialog::cancelButtonAction);
-    connect(m_done, &QPushButton::clicked, this,
-            &PrefCustomSortOrderDialog::doneButtonAction);
+    connect(cancel, &QPushButton::clicked, this, &PrefCustomSortOrderDialog::cancelButtonAction);
+    connect(m_done, &QPushButton::clicked, this, &PrefCustomSortOrderDialog::doneButtonAction);
     // Cancel and Escape alike hand nothing back.
-    connect(this, &QDialog::rejected, this,
-            &PrefCustomSortOrderDialog::customSortOrderDidCancel);
+    connect(this, &QDialog::rejected, this, &PrefCustomSortOrderDialog::customSortOrderDidCancel);
     showSegments();
     reloadTable();
 }
@@ -229,8 +226,7 @@ void PrefCustomSortOrderDialog::cancelButtonAction()
 
 // --- the tag order sheet
 
-PrefSortTagsDialog::PrefSortTagsDialog(const QStringList &currentTags,
-                                                       QWidget *parent)
+PrefSortTagsDialog::PrefSortTagsDialog(const QStringList &currentTags, QWidget *parent)
     : QDialog(parent)
     , m_tags(currentTags)
 {
@@ -271,8 +267,7 @@ PrefSortTagsDialog::PrefSortTagsDialog(const QStringList &currentTags,
 
     connect(m_automatic, &QCheckBox::clicked, this, &PrefSortTagsDialog::checkButtonAction);
     connect(m_add, &QPushButton::clicked, this, &PrefSortTagsDialog::addButtonAction);
-    connect(m_field, &QLineEdit::editingFinished, this,
-            &PrefSortTagsDialog::addButtonAction);
+    connect(m_field, &QLineEdit::editingFinished, this, &PrefSortTagsDialog::addButtonAction);
     connect(m_segments, &SegmentedControl::activated, this,
             &PrefSortTagsDialog::segmentedControlAction);
     connect(close, &QPushButton::clicked, this, &PrefSortTagsDialog::closeButtonAction);

@@ -36,10 +36,8 @@ struct CategoryRow
 
 const CategoryRow kRows[PrefSyncPane::kCategoryCount] = {
     {QT_TRANSLATE_NOOP("PrefSyncPane", "Lists"), SettingsKey::syncLists, "lists"},
-    {QT_TRANSLATE_NOOP("PrefSyncPane", "App Icon Badge"), SettingsKey::syncAppIconBadge,
-     "badge"},
-    {QT_TRANSLATE_NOOP("PrefSyncPane", "Appearance"), SettingsKey::syncAppearance,
-     "appearance"},
+    {QT_TRANSLATE_NOOP("PrefSyncPane", "App Icon Badge"), SettingsKey::syncAppIconBadge, "badge"},
+    {QT_TRANSLATE_NOOP("PrefSyncPane", "Appearance"), SettingsKey::syncAppearance, "appearance"},
     {QT_TRANSLATE_NOOP("PrefSyncPane", "Theme"), SettingsKey::syncThemes, "themes"},
     {QT_TRANSLATE_NOOP("PrefSyncPane", "Quick Actions"), SettingsKey::syncQuickActions,
      "quickactions2"},
@@ -99,8 +97,7 @@ PrefSyncPane::PrefSyncPane(ViewState &viewState, QWidget *parent)
     const bool autoSync = JVUser::shared().boolValue(SettingsKey::v3AutoSync);
     m_autoSync->setChecked(autoSync);
     m_autoSync->setText(onOff(autoSync));
-    connect(m_autoSync, &QCheckBox::clicked, this,
-            &PrefSyncPane::autoSyncPreferencesButtonAction);
+    connect(m_autoSync, &QCheckBox::clicked, this, &PrefSyncPane::autoSyncPreferencesButtonAction);
     grid->addWidget(m_autoSync, row, 1, Qt::AlignLeft);
     ++row;
 
@@ -138,8 +135,7 @@ PrefSyncPane::PrefSyncPane(ViewState &viewState, QWidget *parent)
     m_attachments = new QCheckBox(tr("Attachments"), this);
     m_attachments->setObjectName(QStringLiteral("syncAttachmentsButton"));
     m_attachments->setChecked(device().boolForKey(settingsKeyName(SettingsKey::syncAttachments)));
-    connect(m_attachments, &QCheckBox::clicked, this,
-            &PrefSyncPane::syncAttachmentsButtonAction);
+    connect(m_attachments, &QCheckBox::clicked, this, &PrefSyncPane::syncAttachmentsButtonAction);
     grid->addWidget(m_attachments, row, 1);
     layout->addLayout(grid);
     layout->addStretch();
@@ -171,8 +167,8 @@ void PrefSyncPane::chooseFolder(const QString &folder)
     refreshSyncStatus();
 }
 
-void PrefSyncPane::ask(const QString &text, const QString &informative,
-                                 const QStringList &buttons, std::function<void(int)> answered)
+void PrefSyncPane::ask(const QString &text, const QString &informative, const QStringList &buttons,
+                       std::function<void(int)> answered)
 {
     auto *box = new QMessageBox(QMessageBox::Warning, text, text, QMessageBox::NoButton, this);
     box->setObjectName(QStringLiteral("syncQuestion"));

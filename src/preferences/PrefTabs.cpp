@@ -35,19 +35,15 @@ namespace jv {
 QList<PrefTabs::Tab> PrefTabs::tabs()
 {
     return {
-        {QStringLiteral("General"),
-         [](JVData &data) { return new PrefGeneralPane(data); }},
+        {QStringLiteral("General"), [](JVData &data) { return new PrefGeneralPane(data); }},
         {QStringLiteral("Notifications"), [](JVData &) { return new PrefNotiPane; }},
         {QStringLiteral("New Task"), [](JVData &) { return new PrefNewTaskPane; }},
-        {QStringLiteral("Sort"),
-         [](JVData &data) { return new PrefSortPane(data.viewState()); }},
+        {QStringLiteral("Sort"), [](JVData &data) { return new PrefSortPane(data.viewState()); }},
         {QStringLiteral("Lists"), [](JVData &) { return new PrefListsPane; }},
         {QStringLiteral("Appearance"),
          [](JVData &data) { return new PrefAppearancePane(data.viewState()); }},
-        {QStringLiteral("Quick Actions"),
-         [](JVData &) { return new PrefQuickActionsPane; }},
-        {QStringLiteral("Sync"),
-         [](JVData &data) { return new PrefSyncPane(data.viewState()); }},
+        {QStringLiteral("Quick Actions"), [](JVData &) { return new PrefQuickActionsPane; }},
+        {QStringLiteral("Sync"), [](JVData &data) { return new PrefSyncPane(data.viewState()); }},
         {QStringLiteral("Advanced"), [](JVData &) { return new PrefAdvancedPane; }},
     };
 }

@@ -32,7 +32,7 @@ public:
 
     struct Tab
     {
-        QString label;                   // the English label, also the key of the recorded size
+        QString label; // the English label, also the key of the recorded size
         std::function<QWidget *(JVData &)> make; // none: not in this build
     };
     // The nine tabs in order, with the makers this build has.

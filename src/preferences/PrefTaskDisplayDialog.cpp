@@ -362,8 +362,7 @@ void PrefTaskDisplayDialog::doneButtonAction()
 
 // --- the presets
 
-PrefTaskDisplayHeaderDialog::PrefTaskDisplayHeaderDialog(ViewState &viewState,
-                                                                         QWidget *parent)
+PrefTaskDisplayHeaderDialog::PrefTaskDisplayHeaderDialog(ViewState &viewState, QWidget *parent)
     : QDialog(parent)
     , m_viewState(viewState)
 {

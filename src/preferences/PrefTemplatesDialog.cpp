@@ -97,8 +97,7 @@ QHBoxLayout *buttonRow(std::initializer_list<QWidget *> widgets)
 
 // --- the text-list sheet
 
-PrefAddSubtasksDialog::PrefAddSubtasksDialog(const QStringList &texts,
-                                                             QWidget *parent)
+PrefAddSubtasksDialog::PrefAddSubtasksDialog(const QStringList &texts, QWidget *parent)
     : QDialog(parent)
     , m_texts(texts)
     , m_table(templateTable(QStringLiteral("jorvane.subtask.title"), this))
@@ -144,10 +143,8 @@ PrefAddSubtasksDialog::PrefAddSubtasksDialog(const QStringList &texts,
     connect(m_segments, &SegmentedControl::activated, this,
             &PrefAddSubtasksDialog::segmentedControlAction);
     connect(m_add, &QPushButton::clicked, this, &PrefAddSubtasksDialog::addEnteredText);
-    connect(m_field, &QLineEdit::returnPressed, this,
-            &PrefAddSubtasksDialog::addEnteredText);
-    connect(m_close, &QPushButton::clicked, this,
-            &PrefAddSubtasksDialog::closeButtonAction);
+    connect(m_field, &QLineEdit::returnPressed, this, &PrefAddSubtasksDialog::addEnteredText);
+    connect(m_close, &QPushButton::clicked, this, &PrefAddSubtasksDialog::closeButtonAction);
     reload();
 }
 
@@ -212,9 +209,8 @@ void PrefAddSubtasksDialog::reject()
 
 // --- the template task editor
 
-PrefAddTemplateTaskDialog::PrefAddTemplateTaskDialog(bool isEditingTask,
-                                                                     const QVariantMap &task,
-                                                                     QWidget *parent)
+PrefAddTemplateTaskDialog::PrefAddTemplateTaskDialog(bool isEditingTask, const QVariantMap &task,
+                                                     QWidget *parent)
     : QDialog(parent)
     , m_isEditingTask(isEditingTask)
     , m_task(task.isEmpty() ? QVariantMap{{QStringLiteral("taskTitle"), QString()}} : task)
@@ -286,15 +282,12 @@ PrefAddTemplateTaskDialog::PrefAddTemplateTaskDialog(bool isEditingTask,
     layout->addStretch();
     layout->addLayout(buttonRow({m_cancel, m_done}));
 
-    connect(m_notesButton, &QPushButton::clicked, this,
-            &PrefAddTemplateTaskDialog::openNotes);
+    connect(m_notesButton, &QPushButton::clicked, this, &PrefAddTemplateTaskDialog::openNotes);
     connect(m_subtasksButton, &QPushButton::clicked, this,
             &PrefAddTemplateTaskDialog::openSubtasks);
-    connect(m_priority, &QComboBox::activated, this,
-            &PrefAddTemplateTaskDialog::savePriority);
+    connect(m_priority, &QComboBox::activated, this, &PrefAddTemplateTaskDialog::savePriority);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_done, &QPushButton::clicked, this,
-            &PrefAddTemplateTaskDialog::doneButtonAction);
+    connect(m_done, &QPushButton::clicked, this, &PrefAddTemplateTaskDialog::doneButtonAction);
     refreshDescriptions();
     refreshButtons();
     resize(420, 320);
@@ -575,10 +568,8 @@ PrefTemplatesDialog::PrefTemplatesDialog(QWidget *parent)
         templateSelectionChanged();
         return false;
     };
-    connect(m_table, &PrefReorderList::rowsDropped, this,
-            &PrefTemplatesDialog::moveTemplates);
-    connect(m_tasksTable, &PrefReorderList::rowsDropped, this,
-            &PrefTemplatesDialog::moveTasks);
+    connect(m_table, &PrefReorderList::rowsDropped, this, &PrefTemplatesDialog::moveTemplates);
+    connect(m_tasksTable, &PrefReorderList::rowsDropped, this, &PrefTemplatesDialog::moveTasks);
     connect(m_table, &QListWidget::itemSelectionChanged, this, [this] {
         QTimer::singleShot(0, this, &PrefTemplatesDialog::templateSelectionChanged);
     });
@@ -592,8 +583,7 @@ PrefTemplatesDialog::PrefTemplatesDialog(QWidget *parent)
             &PrefTemplatesDialog::tableSegmentedControlAction);
     connect(m_taskSegments, &SegmentedControl::activated, this,
             &PrefTemplatesDialog::tasksTableSegmentedControlAction);
-    connect(m_addEdit, &QPushButton::clicked, this,
-            &PrefTemplatesDialog::addEditButtonAction);
+    connect(m_addEdit, &QPushButton::clicked, this, &PrefTemplatesDialog::addEditButtonAction);
     connect(m_close, &QPushButton::clicked, this, &PrefTemplatesDialog::closeButtonAction);
     setComposing();
     reloadTemplates();
@@ -869,8 +859,7 @@ PrefAddTemplateTaskDialog *PrefTemplatesDialog::openTaskEditor(bool editing)
     return editor;
 }
 
-void PrefTemplatesDialog::templateTaskEditorDidFinish(
-    PrefAddTemplateTaskDialog *editor)
+void PrefTemplatesDialog::templateTaskEditorDidFinish(PrefAddTemplateTaskDialog *editor)
 {
     if (!editor->needSave())
         return;

@@ -71,7 +71,7 @@ class PrefAddTemplateTaskDialog : public QDialog
 
 public:
     PrefAddTemplateTaskDialog(bool isEditingTask, const QVariantMap &task,
-                                      QWidget *parent = nullptr);
+                              QWidget *parent = nullptr);
 
     bool isEditingTask() const { return m_isEditingTask; }
     const QVariantMap &currentTask() const { return m_task; }

@@ -105,10 +105,8 @@ PrefTimeZoneDialog::PrefTimeZoneDialog(QWidget *parent)
     layout->addLayout(buttons);
     layout->addStretch();
     resize(420, 300);
-    connect(automatic, &QPushButton::clicked, this,
-            &PrefTimeZoneDialog::automaticButtonAction);
-    connect(done, &QPushButton::clicked, this,
-            &PrefTimeZoneDialog::saveTimeZoneButtonAction);
+    connect(automatic, &QPushButton::clicked, this, &PrefTimeZoneDialog::automaticButtonAction);
+    connect(done, &QPushButton::clicked, this, &PrefTimeZoneDialog::saveTimeZoneButtonAction);
     connect(m_field, &QLineEdit::textEdited, this, &PrefTimeZoneDialog::filterZones);
     connect(m_list, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
         m_field->setText(item->text());

@@ -2,13 +2,13 @@
 
 #include "storewriter/StoreWriter.h"
 
-#include "itemstore/StoreBridge.h"
 #include "itemstore/JVDB.h"
+#include "itemstore/StoreBridge.h"
 #include "model/ItemIdentity.h"
 #include "platform/DelayedPerform.h"
-#include "storewriter/StoreWriterSupport.h"
 #include "storewriter/StoreFailureAlert.h"
 #include "storewriter/StoreWriterLog.h"
+#include "storewriter/StoreWriterSupport.h"
 
 #include <QCoreApplication>
 

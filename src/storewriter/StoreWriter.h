@@ -143,8 +143,7 @@ public:
     static std::optional<QDateTime> dateAfterMinutesFromNow(const QString &minutes);
 
     // --- Siri (any thread): creates and commits the task, then answers through `finish`
-    void addTaskFromIntent(const IntentTaskRequest &request,
-                           const IntentTaskFinish &finish);
+    void addTaskFromIntent(const IntentTaskRequest &request, const IntentTaskFinish &finish);
 
     // --- the URL actions "add" and "smartadd"
     using CreatedTaskCompletion = std::function<void(bool success, const QString &identifier)>;

@@ -99,7 +99,7 @@ void StoreWriter::deleteCompletedTasksInList(const calstore::Calendar &list)
 }
 
 void StoreWriter::removeCompletedReminders(const QList<calstore::Reminder> &reminders,
-                                              bool selectedLists)
+                                           bool selectedLists)
 {
     calstore::CalendarStore *connection = store();
     if (!connection)

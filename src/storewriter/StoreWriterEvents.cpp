@@ -8,9 +8,9 @@
 #include "model/RecurrenceConversions.h"
 #include "platform/Clock.h"
 #include "platform/DateConversion.h"
+#include "storewriter/StoreFailureAlert.h"
 #include "storewriter/StoreWriter.h"
 #include "storewriter/StoreWriterSupport.h"
-#include "storewriter/StoreFailureAlert.h"
 
 #include <utility>
 
@@ -112,7 +112,7 @@ std::optional<calstore::Event> StoreWriter::copyOfEvent(const calstore::Event &e
 }
 
 void StoreWriter::deleteEvent(const calstore::Event &event, bool commit,
-                                 bool thisEventOnlyForRecurringEvent)
+                              bool thisEventOnlyForRecurringEvent)
 {
     JVDB::shared().markDirectWrite();
     calstore::CalendarStore *connection = store();
@@ -206,7 +206,7 @@ void StoreWriter::addEventFromItem(const JVItem &item)
 }
 
 void StoreWriter::saveEventEdits(const QString &identifier, const EventEdits &edits,
-                                    qint64 occurrenceStart)
+                                 qint64 occurrenceStart)
 {
     const std::optional<QString> &title = edits.title;
     const std::optional<QString> &notes = edits.notes;

@@ -5,9 +5,9 @@
 // took the change.
 
 #include "itemstore/AppLifecycleServices.h"
-#include "itemstore/StoreBridge.h"
 #include "itemstore/JVDB.h"
 #include "itemstore/JVData.h"
+#include "itemstore/StoreBridge.h"
 #include "itemstore/SyncWriterServices.h"
 #include "model/ColorUtils.h"
 #include "model/JVUser.h"
@@ -55,8 +55,8 @@ void emptyViewCaches()
 } // namespace
 
 std::optional<calstore::Calendar> StoreWriter::addList(const QString &title, const QColor &color,
-                                                          const calstore::Source &source,
-                                                          const ListOptions &options)
+                                                       const calstore::Source &source,
+                                                       const ListOptions &options)
 {
     calstore::CalendarStore *connection = store();
     if (!connection)
@@ -81,7 +81,7 @@ std::optional<calstore::Calendar> StoreWriter::addList(const QString &title, con
 }
 
 void StoreWriter::updateList(const calstore::Calendar &calendar, const QString &title,
-                                const QColor &color, const ListOptions &options)
+                             const QColor &color, const ListOptions &options)
 {
     calstore::CalendarStore *connection = store();
     if (!connection)

@@ -8,9 +8,9 @@
 #include "itemstore/SyncWriterServices.h"
 #include "model/LegacyNotesBlock.h"
 #include "model/PerformNames.h"
+#include "storewriter/ReminderMigrations.h"
 #include "storewriter/StoreWriter.h"
 #include "storewriter/StoreWriterSupport.h"
-#include "storewriter/ReminderMigrations.h"
 
 #include <QPointer>
 

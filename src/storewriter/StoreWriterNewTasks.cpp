@@ -115,7 +115,7 @@ void StoreWriter::applyNewTaskList(calstore::Reminder &reminder, const List *lis
 }
 
 void StoreWriter::applyDefaultDueDate(const QDateTime &day, const QDateTime &now,
-                                         calstore::Reminder *reminder, int view, const List *list)
+                                      calstore::Reminder *reminder, int view, const List *list)
 {
     if (!reminder)
         return;
@@ -291,7 +291,7 @@ void StoreWriter::addTaskFromText(const QString &title, const QString &notes, bo
 }
 
 void StoreWriter::addTaskInCurrentList(const QString &title, const std::optional<List> &list,
-                                          int view, const std::optional<QDateTime> &date)
+                                       int view, const std::optional<QDateTime> &date)
 {
     calstore::CalendarStore *connection = store();
     if (!connection)

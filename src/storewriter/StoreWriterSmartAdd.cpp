@@ -13,8 +13,8 @@
 #include "platform/Clock.h"
 #include "platform/DateConversion.h"
 #include "storewriter/StoreWriter.h"
-#include "storewriter/StoreWriterSupport.h"
 #include "storewriter/StoreWriterLog.h"
+#include "storewriter/StoreWriterSupport.h"
 
 namespace jv {
 
@@ -30,7 +30,7 @@ std::optional<calstore::Calendar> listWithTitle(const QString &title)
 } // namespace
 
 void StoreWriter::smartAddFromURL(const QString &text, bool defaultDueDate,
-                                     CreatedTaskCompletion completion)
+                                  CreatedTaskCompletion completion)
 {
     // Any program or web page can send this text: it is cut to the length of a title.
     const QString capped = UrlSchemeTasks::smartAddText(text);
@@ -49,7 +49,7 @@ void StoreWriter::applySmartAddRule(const SmartAddScanResult &scan, SmartAddStat
 }
 
 void StoreWriter::addTasksFromText(const QString &text, const TasksFromTextOptions &options,
-                                      CreatedTaskCompletion completion)
+                                   CreatedTaskCompletion completion)
 {
     const std::optional<calstore::Calendar> &list = options.list;
     const QString &titleSuffix = options.titleSuffix;

@@ -3,17 +3,17 @@
 // Tasks from template records and from Siri requests.
 
 #include "itemstore/JVDB.h"
+#include "platform/Clock.h"
 #include "storewriter/StoreWriter.h"
 #include "storewriter/StoreWriterSupport.h"
 #include "storewriter/TemplateTasks.h"
-#include "platform/Clock.h"
 
 namespace jv {
 
 using namespace EditSupport;
 
 QString StoreWriter::addTemplateTask(const QVariantMap &record, const calstore::Calendar &list,
-                                        const std::optional<QDateTime> &baseDate, bool fromNow)
+                                     const std::optional<QDateTime> &baseDate, bool fromNow)
 {
     calstore::CalendarStore *connection = store();
     if (!connection)
@@ -31,7 +31,7 @@ QString StoreWriter::addTemplateTask(const QVariantMap &record, const calstore::
 }
 
 std::optional<QDateTime> StoreWriter::dateAfterMinutes(const QString &minutes,
-                                                          const QDateTime &date)
+                                                       const QDateTime &date)
 {
     return TemplateTasks::dateAfterMinutes(minutes, date);
 }
@@ -42,7 +42,7 @@ std::optional<QDateTime> StoreWriter::dateAfterMinutesFromNow(const QString &min
 }
 
 void StoreWriter::addTaskFromIntent(const IntentTaskRequest &request,
-                                       const IntentTaskFinish &finish)
+                                    const IntentTaskFinish &finish)
 {
     calstore::CalendarStore *connection = store();
     if (!connection) {

@@ -8,8 +8,8 @@
 #include "model/SettingsKeys.h"
 #include "platform/Clock.h"
 #include "storewriter/StoreWriter.h"
-#include "storewriter/StoreWriterSupport.h"
 #include "storewriter/StoreWriterLog.h"
+#include "storewriter/StoreWriterSupport.h"
 
 namespace jv {
 
@@ -21,7 +21,7 @@ std::optional<QDateTime> StoreWriter::dateFromURLText(const QString &text)
 }
 
 void StoreWriter::addTaskFromURL(const UrlAddParameters &parameters,
-                                    CreatedTaskCompletion completion)
+                                 CreatedTaskCompletion completion)
 {
     if (!store() || !parameters.title) {
         if (completion)

@@ -3,9 +3,9 @@
 #include "sync/SettingsSync.h"
 
 #include "actions/SmartAddRule.h"
-#include "itemstore/StoreBridge.h"
 #include "itemstore/JVDB.h"
 #include "itemstore/JVData.h"
+#include "itemstore/StoreBridge.h"
 #include "model/DerivedSettings.h"
 #include "model/JVFormatter.h"
 #include "model/JVUser.h"
@@ -317,7 +317,7 @@ bool SettingsSync::isUsable()
 // --- uploads
 
 bool SettingsSync::writeCategoryFile(const QString &category, QVariantMap content,
-                                    const QDateTime &date)
+                                     const QDateTime &date)
 {
     const std::optional<QString> path = SyncFolder::settingsFile(category);
     if (!path)
@@ -543,7 +543,7 @@ bool SettingsSync::acceptValue(const QString &name, const QVariant &value) const
 }
 
 bool SettingsSync::applyKeys(const QString &category, const QVariantMap &file, const QString &path,
-                            bool force)
+                             bool force)
 {
     const SyncCategories::Category *entry = SyncCategories::find(category);
     if (!entry)

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "sync/AttachmentIndex.h"
-#include "sync/SyncTrigger.h"
 #include "sync/SyncFolderWatcher.h"
+#include "sync/SyncTrigger.h"
 
 #include <QDateTime>
 #include <QObject>

@@ -43,10 +43,11 @@ public:
         // The sync folder is a local folder: once nothing is arriving, a file is at hand or
         // not there at all. While files arrive, look again every second.
         if (!SettingsSync::shared().downloadedAllCloudFiles()) {
-            QTimer::singleShot(
-                1000, &SettingsSync::shared(), [path, completion = std::move(completion)]() mutable {
-                    ItemStoreSyncServices::shared().requestFile(path, std::move(completion));
-                });
+            QTimer::singleShot(1000, &SettingsSync::shared(),
+                               [path, completion = std::move(completion)]() mutable {
+                                   ItemStoreSyncServices::shared().requestFile(
+                                       path, std::move(completion));
+                               });
             return;
         }
         completion(QFileInfo(path).isFile() ? std::optional<QString>(path) : std::nullopt);

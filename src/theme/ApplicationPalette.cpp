@@ -104,9 +104,9 @@ void applyPalette(bool dark)
     const auto *readable = qobject_cast<ReadableStyle *>(current);
     const QString currentName =
         readable ? readable->baseStyle()->name() : (current ? current->name() : QString());
-    const QString name =
-        !wanted.isEmpty() && currentName.compare(wanted, Qt::CaseInsensitive) != 0 ? wanted
-                                                                                 : currentName;
+    const QString name = !wanted.isEmpty() && currentName.compare(wanted, Qt::CaseInsensitive) != 0
+                             ? wanted
+                             : currentName;
     if (!readable || name != currentName) {
         if (QStyle *base = QStyleFactory::create(name))
             QApplication::setStyle(new ReadableStyle(base));
@@ -145,9 +145,9 @@ QPalette readable(QPalette palette)
     constexpr double kState = 3.0;
     for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
         const auto fix = [&palette, group](QPalette::ColorRole text, QPalette::ColorRole ground) {
-            palette.setColor(group, text,
-                             withContrast(palette.color(group, text),
-                                          palette.color(group, ground), kText));
+            palette.setColor(
+                group, text,
+                withContrast(palette.color(group, text), palette.color(group, ground), kText));
         };
         fix(QPalette::Text, QPalette::Base);
         fix(QPalette::WindowText, QPalette::Window);
@@ -158,9 +158,8 @@ QPalette readable(QPalette palette)
         fix(QPalette::LinkVisited, QPalette::Base);
 
         // Styles shade a button's face from the button colour, lighter on a dark palette.
-        const QColor button = isDark(palette)
-                                  ? palette.color(group, QPalette::Button).lighter(130)
-                                  : palette.color(group, QPalette::Button);
+        const QColor button = isDark(palette) ? palette.color(group, QPalette::Button).lighter(130)
+                                              : palette.color(group, QPalette::Button);
         const QColor base = palette.color(group, QPalette::Base);
         QColor highlight = palette.color(group, QPalette::Highlight);
         QColor highlighted = palette.color(group, QPalette::HighlightedText);
@@ -175,8 +174,7 @@ QPalette readable(QPalette palette)
             highlighted = QColor(Qt::white);
             highlight = withContrast(palette.color(group, QPalette::Highlight), highlighted, kText);
             if (!good()) {
-                highlight =
-                    withContrast(palette.color(group, QPalette::Highlight), button, kState);
+                highlight = withContrast(palette.color(group, QPalette::Highlight), button, kState);
                 highlight = withContrast(highlight, base, kState);
                 highlighted = contrastRatio(QColor(Qt::black), highlight) >=
                                       contrastRatio(QColor(Qt::white), highlight)

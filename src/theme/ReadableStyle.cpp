@@ -39,8 +39,7 @@ QPalette selectedLabelPalette(QPalette palette)
 
 ReadableStyle::ReadableStyle(QStyle *base)
     : QProxyStyle(base)
-{
-}
+{}
 
 QColor ReadableStyle::checkBoxFrame(const QPalette &palette)
 {

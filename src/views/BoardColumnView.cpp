@@ -1047,8 +1047,8 @@ void BoardColumnView::buildContextMenu(QMenu *menu, int row, bool requireSelecti
                 }
             }
             QMenu *submenu = groupMenus.value(quickAction.group, menu);
-            QAction *action = submenu->addAction(Mnemonics::escaped(TaskMenuServices::menuTitle(
-                quickAction, int(m_menuTargetReminders.size()))));
+            QAction *action = submenu->addAction(Mnemonics::escaped(
+                TaskMenuServices::menuTitle(quickAction, int(m_menuTargetReminders.size()))));
             // The action carries the quick action's identifier, looked up again when it fires.
             const QString identifier = quickAction.identifier;
             action->setData(QString(QStringLiteral("quickAction:") + identifier));

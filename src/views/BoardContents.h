@@ -19,7 +19,7 @@ struct BoardColumnData
 {
     QString title;
     QString subtitle;
-    BoardItems items; // positions into the list's tasks and the board's events
+    BoardItems items;            // positions into the list's tasks and the board's events
     std::optional<QString> memo; // set only in the memo column
     bool isMemo() const { return memo.has_value(); }
 };

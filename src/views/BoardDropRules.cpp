@@ -182,8 +182,7 @@ int BoardDropRules::dropAction(Answer answer)
 }
 
 BoardDropRules::Plan BoardDropRules::plan(const Payload &payload, Place place,
-                                          const BoardItems &items,
-                                          const QSet<QString> &storeTasks)
+                                          const BoardItems &items, const QSet<QString> &storeTasks)
 {
     Plan plan;
     const int count = int(items.size());

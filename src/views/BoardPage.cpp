@@ -43,9 +43,7 @@
 
 namespace jv {
 
-namespace {
-
-} // namespace
+namespace {} // namespace
 
 JVData &BoardPage::viewData() const
 {
@@ -170,8 +168,7 @@ void BoardPage::refreshItems()
         const auto isListItem = [](const JVItem &item) {
             return item.isTask && !item.isFutureRecurring;
         };
-        const qsizetype listCount =
-            std::count_if(lists.all.cbegin(), lists.all.cend(), isListItem);
+        const qsizetype listCount = std::count_if(lists.all.cbegin(), lists.all.cend(), isListItem);
         if (listCount == lists.all.size()) {
             lists.listed = lists.all;
         } else {
@@ -218,10 +215,8 @@ BoardColumnView *BoardPage::makeColumn()
             &BoardPage::openNewEventSheetRequested);
     connect(column, &BoardColumnView::focusDetailPaneRequested, this,
             &BoardPage::focusDetailPaneRequested);
-    connect(column, &BoardColumnView::openLinkRequested, this,
-            &BoardPage::openLinkRequested);
-    connect(column, &BoardColumnView::openListRequested, this,
-            &BoardPage::openListRequested);
+    connect(column, &BoardColumnView::openLinkRequested, this, &BoardPage::openLinkRequested);
+    connect(column, &BoardColumnView::openListRequested, this, &BoardPage::openListRequested);
     return column;
 }
 
@@ -664,9 +659,11 @@ QString BoardPage::printHtml(const BoardPrinting::Options &options) const
         displayOptions, BoardPrinting::itemsOfSeveralLists(viewData().currentListItems()),
         m_showCompleted);
     const QString title = list ? list->title.value_or(QString()) : QString();
-    return BoardPrinting::html(
-        {.title = title, .subtitle = QString(), .memo = m_memoString, .items = m_itemsArray.toList()},
-        options, display);
+    return BoardPrinting::html({.title = title,
+                                .subtitle = QString(),
+                                .memo = m_memoString,
+                                .items = m_itemsArray.toList()},
+                               options, display);
 }
 
 void BoardPage::printWithOptions(const BoardPrinting::Options &options, QPrinter &printer)

@@ -88,7 +88,7 @@ void BoardPasteRunner::saveNext()
     // The list, view and day are read afresh for each line.
     const JVData &data = m_data;
     StoreWriter::shared().addTaskInCurrentList(m_lines.at(m_next++), data.currentList(),
-                                                  viewCode(data.currentView()), data.currentDate());
+                                               viewCode(data.currentView()), data.currentDate());
     const bool last = m_next >= m_lines.size();
     PerformScheduler::shared().perform(this, PerformNames::savePastedLine, last ? 0.0 : 1.0,
                                        [this] { saveNext(); });

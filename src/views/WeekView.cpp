@@ -66,8 +66,7 @@ bool WeekView::redraw()
         day.weekday = formatter.weekdayDateFormatter().string(moment);
         day.number = formatter.dayNumberFormatter().string(moment);
         day.marks = DayMarks::marksForDay(sections(), day.date);
-        day.numberColor =
-            today == day.date ? colors.todayNumberNotSelectedColor : colors.textColor;
+        day.numberColor = today == day.date ? colors.todayNumberNotSelectedColor : colors.textColor;
         if (selectedDay == day.date) {
             day.disc = true;
             day.discColor = colors.notTodayCircleColor;

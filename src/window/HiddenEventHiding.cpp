@@ -27,7 +27,8 @@ void realignLists(qint64 newEnd)
     Defaults &suite = JVUser::shared().defaults();
     const QVariant storedIdentifiers = suite.objectForKey(kIdentifiers);
     const QVariant storedEnds = suite.objectForKey(kEndDates);
-    const QStringList identifiers = SettingsValue::textList(storedIdentifiers).value_or(QStringList());
+    const QStringList identifiers =
+        SettingsValue::textList(storedIdentifiers).value_or(QStringList());
     QList<qint64> ends = integerList(storedEnds).value_or(QList<qint64>());
     if (identifiers.size() == ends.size())
         return;

@@ -3,14 +3,14 @@
 #include "MainWindow.h"
 
 #include "FetchIndicator.h"
-#include "PaneOperations.h"
-#include "PaneState.h"
 #include "MainWindowDropTarget.h"
 #include "MainWindowServices.h"
 #include "MiddlePane.h"
 #include "ModeControl.h"
-#include "SidebarPane.h"
+#include "PaneOperations.h"
+#include "PaneState.h"
 #include "ShortcutTable.h"
+#include "SidebarPane.h"
 #include "SplitView.h"
 #include "ViewModes.h"
 #include "WindowBar.h"
@@ -114,8 +114,7 @@ void setIcon(QAction *action, const char *designName, const char *themeName)
 
 } // namespace
 
-MainWindow::MainWindow(JVData &viewState, TaskEdits &edits, MainWindowPanes panes,
-                       QWidget *parent)
+MainWindow::MainWindow(JVData &viewState, TaskEdits &edits, MainWindowPanes panes, QWidget *parent)
     : QMainWindow(parent)
     , m_viewState(viewState)
     , m_edits(edits)
@@ -178,7 +177,8 @@ void MainWindow::buildToolbar()
     m_toggleListView->setObjectName(QStringLiteral("toggleListView"));
     m_toggleListView->setShortcut(ShortcutTable::key(ShortcutTable::Command::ShowHideLists));
     m_toggleListView->setToolTip(tr("Show/Hide Lists") + QLatin1Char(' ') +
-                                  ShortcutTable::key(ShortcutTable::Command::ShowHideLists).toString(QKeySequence::NativeText));
+                                 ShortcutTable::key(ShortcutTable::Command::ShowHideLists)
+                                     .toString(QKeySequence::NativeText));
     setIcon(m_toggleListView, "ToggleLeft", "sidebar-show");
     connect(m_toggleListView, &QAction::triggered, this, &MainWindow::toggleSidebar);
     bar->addAction(m_toggleListView);
@@ -186,8 +186,9 @@ void MainWindow::buildToolbar()
     m_toggleMidView = new QAction(tr("Toggle View"), this);
     m_toggleMidView->setObjectName(QStringLiteral("toggleMidView"));
     m_toggleMidView->setShortcut(ShortcutTable::key(ShortcutTable::Command::ToggleView));
-    m_toggleMidView->setToolTip(tr("Toggle View") + QLatin1Char(' ') +
-                                  ShortcutTable::key(ShortcutTable::Command::ToggleView).toString(QKeySequence::NativeText));
+    m_toggleMidView->setToolTip(
+        tr("Toggle View") + QLatin1Char(' ') +
+        ShortcutTable::key(ShortcutTable::Command::ToggleView).toString(QKeySequence::NativeText));
     setIcon(m_toggleMidView, "TopListIcon", "view-list-details");
     connect(m_toggleMidView, &QAction::triggered, this, &MainWindow::toggleListAndBoard);
     bar->addAction(m_toggleMidView);
@@ -217,8 +218,9 @@ void MainWindow::buildToolbar()
     m_search = new QAction(tr("Search"), this);
     m_search->setObjectName(QStringLiteral("search"));
     m_search->setShortcut(ShortcutTable::key(ShortcutTable::Command::Search));
-    m_search->setToolTip(tr("Search") + QLatin1Char(' ') +
-                                  ShortcutTable::key(ShortcutTable::Command::Search).toString(QKeySequence::NativeText));
+    m_search->setToolTip(
+        tr("Search") + QLatin1Char(' ') +
+        ShortcutTable::key(ShortcutTable::Command::Search).toString(QKeySequence::NativeText));
     setIcon(m_search, "Search", "edit-find");
     connect(m_search, &QAction::triggered, this,
             [] { MainWindowServices::shared().showSearchPanel(); });
@@ -238,8 +240,9 @@ void MainWindow::buildToolbar()
     m_addNewTask = new QAction(tr("Add New Task"), this);
     m_addNewTask->setObjectName(QStringLiteral("addNewTask"));
     m_addNewTask->setShortcut(ShortcutTable::key(ShortcutTable::Command::NewTask));
-    m_addNewTask->setToolTip(tr("Add New Task") + QLatin1Char(' ') +
-                                  ShortcutTable::key(ShortcutTable::Command::NewTask).toString(QKeySequence::NativeText));
+    m_addNewTask->setToolTip(
+        tr("Add New Task") + QLatin1Char(' ') +
+        ShortcutTable::key(ShortcutTable::Command::NewTask).toString(QKeySequence::NativeText));
     setIcon(m_addNewTask, "NSAddTemplate", "list-add");
     connect(m_addNewTask, &QAction::triggered, this,
             [] { MainWindowServices::shared().openNewTaskWindow(); });
@@ -434,8 +437,7 @@ void MainWindow::observe()
         QTimer::singleShot(0, this, [this] { m_split->refreshTodayPageButton(); });
     });
     connect(&JVDB::shared(), &JVDB::syncIndicatorChanged, this, &MainWindow::showSyncIndicator);
-    connect(&JVDB::shared(), &JVDB::focusFilterChanged, this,
-            &MainWindow::refreshToolbarButtons);
+    connect(&JVDB::shared(), &JVDB::focusFilterChanged, this, &MainWindow::refreshToolbarButtons);
 
     // Focus moving between our own windows flickers the state on X11: only a state that held
     // for 100 ms counts.
@@ -869,9 +871,8 @@ void MainWindow::showHideCompleted()
             JVDB::shared().toggleFocusFilter();
             refreshToolbarButtons();
         });
-        QAction *completed = menu.addAction(standard().boolForKey(kShowCompleted)
-                                                ? tr("Hide Completed")
-                                                : tr("Show Completed"));
+        QAction *completed = menu.addAction(
+            standard().boolForKey(kShowCompleted) ? tr("Hide Completed") : tr("Show Completed"));
         connect(completed, &QAction::triggered, this, &MainWindow::toggleShowCompleted);
         menu.exec(QCursor::pos());
         return;
@@ -900,7 +901,8 @@ void MainWindow::refreshToolbarButtons()
         return;
     }
     m_showHideCompleted->setToolTip(tr("Show/Hide Completed") + QLatin1Char(' ') +
-                                  ShortcutTable::key(ShortcutTable::Command::ShowHideCompleted).toString(QKeySequence::NativeText));
+                                    ShortcutTable::key(ShortcutTable::Command::ShowHideCompleted)
+                                        .toString(QKeySequence::NativeText));
     const bool shown = standard().boolForKey(kShowCompleted);
     const bool boxed = JVUser::shared().integer(SettingsKey::taskIcon) == 2;
     if (shown)

@@ -35,14 +35,13 @@ ModeControl::ModeControl(QWidget *parent)
 
 void ModeControl::applyAppearance(const QPalette &colours)
 {
-    setStyleSheet(QStringLiteral("QToolButton { background-color: %1; color: %2; "
-                                 "border: 1px solid %3; padding: 2px 8px; }"
-                                 "QToolButton:checked { background-color: %4; color: %5; }")
-                      .arg(colours.color(QPalette::Base).name(),
-                           colours.color(QPalette::Text).name(),
-                           colours.color(QPalette::Mid).name(),
-                           colours.color(QPalette::Highlight).name(),
-                           colours.color(QPalette::HighlightedText).name()));
+    setStyleSheet(
+        QStringLiteral("QToolButton { background-color: %1; color: %2; "
+                       "border: 1px solid %3; padding: 2px 8px; }"
+                       "QToolButton:checked { background-color: %4; color: %5; }")
+            .arg(colours.color(QPalette::Base).name(), colours.color(QPalette::Text).name(),
+                 colours.color(QPalette::Mid).name(), colours.color(QPalette::Highlight).name(),
+                 colours.color(QPalette::HighlightedText).name()));
 }
 
 void ModeControl::setLabels(const QStringList &labels)

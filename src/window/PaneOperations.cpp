@@ -91,7 +91,7 @@ QString PaneOperations::deletionMessage(const QList<JVItem> &items)
 }
 
 void PaneOperations::deleteItemsWithConfirmation(const QList<JVItem> &items, QWidget *window,
-                                        bool skipConfirmation, ViewState *clearedSelection)
+                                                 bool skipConfirmation, ViewState *clearedSelection)
 {
     if (items.isEmpty())
         return;
@@ -107,7 +107,8 @@ void PaneOperations::deleteItemsWithConfirmation(const QList<JVItem> &items, QWi
     box->setDefaultButton(cancel);
     box->setEscapeButton(cancel);
     QObject::connect(box, &QMessageBox::finished, box,
-                     [&edits = m_edits, box, remove, items, selection = QPointer<ViewState>(clearedSelection),
+                     [&edits = m_edits, box, remove, items,
+                      selection = QPointer<ViewState>(clearedSelection),
                       window = QPointer<QWidget>(window)] {
                          if (box->clickedButton() == remove)
                              PaneOperations(edits).deleteItems(items, window, selection.data());
@@ -115,9 +116,11 @@ void PaneOperations::deleteItemsWithConfirmation(const QList<JVItem> &items, QWi
     box->open();
 }
 
-void PaneOperations::deleteItems(const QList<JVItem> &items, QWidget *window, ViewState *clearedSelection)
+void PaneOperations::deleteItems(const QList<JVItem> &items, QWidget *window,
+                                 ViewState *clearedSelection)
 {
-    const bool repeating = std::any_of(items.cbegin(), items.cend(), &PaneOperations::isRepeatingEvent);
+    const bool repeating =
+        std::any_of(items.cbegin(), items.cend(), &PaneOperations::isRepeatingEvent);
     if (!repeating) {
         deleteNow(items, false, clearedSelection);
         return;
@@ -128,20 +131,22 @@ void PaneOperations::deleteItems(const QList<JVItem> &items, QWidget *window, Vi
     QMessageBox *box = makeSheet(window, tr("Delete"), QString());
     box->setObjectName(QStringLiteral("recurringEventSheet"));
     QPushButton *cancel = box->addButton(tr("Cancel"), QMessageBox::RejectRole);
-    QPushButton *thisOnly = box->addButton(tr("Delete This Event Only"), QMessageBox::DestructiveRole);
-    QPushButton *future = box->addButton(tr("Delete All Future Events"), QMessageBox::DestructiveRole);
+    QPushButton *thisOnly =
+        box->addButton(tr("Delete This Event Only"), QMessageBox::DestructiveRole);
+    QPushButton *future =
+        box->addButton(tr("Delete All Future Events"), QMessageBox::DestructiveRole);
     thisOnly->setObjectName(QStringLiteral("thisEventOnly"));
     future->setObjectName(QStringLiteral("allFutureEvents"));
     box->setDefaultButton(cancel);
     box->setEscapeButton(cancel);
-    QObject::connect(
-        box, &QMessageBox::finished, box,
-        [&edits = m_edits, box, thisOnly, future, items, selection = QPointer<ViewState>(clearedSelection)] {
-            if (box->clickedButton() == thisOnly)
-                PaneOperations(edits).deleteNow(items, true, selection.data());
-            else if (box->clickedButton() == future)
-                PaneOperations(edits).deleteNow(items, false, selection.data());
-        });
+    QObject::connect(box, &QMessageBox::finished, box,
+                     [&edits = m_edits, box, thisOnly, future, items,
+                      selection = QPointer<ViewState>(clearedSelection)] {
+                         if (box->clickedButton() == thisOnly)
+                             PaneOperations(edits).deleteNow(items, true, selection.data());
+                         else if (box->clickedButton() == future)
+                             PaneOperations(edits).deleteNow(items, false, selection.data());
+                     });
     box->open();
 }
 
@@ -157,9 +162,8 @@ void PaneOperations::deleteNow(const QList<JVItem> &items, bool thisEventOnly,
         }
         m_edits.deleteEvent(item, thisEventOnly);
     }
-    MainQueue::async([selection = QPointer<ViewState>(clearedSelection)] {
-        finishDeletion(selection.data());
-    });
+    MainQueue::async(
+        [selection = QPointer<ViewState>(clearedSelection)] { finishDeletion(selection.data()); });
     if (setting(SettingsKey::sound3))
         NotificationServices::shared().soundEffect(kDeleteSound);
 }

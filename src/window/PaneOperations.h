@@ -21,7 +21,9 @@ class ViewState;
 class PaneOperations
 {
 public:
-    explicit PaneOperations(TaskEdits &edits) : m_edits(edits) {}
+    explicit PaneOperations(TaskEdits &edits)
+        : m_edits(edits)
+    {}
 
     // --- deleting
     // Asks in a sheet on `window` ("Delete - title", "Are you sure?") unless `skipConfirmation`

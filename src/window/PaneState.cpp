@@ -8,9 +8,7 @@
 #include <QLabel>
 #include <QUrl>
 
-
 namespace jv {
-
 
 std::optional<PaneState::FocusOnType> PaneState::focusOnFromRaw(int raw)
 {

@@ -45,9 +45,9 @@ bool PeriodStepping::step(JVData &data, int direction)
         data.setCurrentDate(date);
     } else {
         data.setCurrentDate(date);
-        const std::optional<QDateTime> &thisPeriod = view == ViewKind::Week
-                                                         ? data.startingDateThisWeek()
-                                                         : data.startingDateThisMonthNextConsidered();
+        const std::optional<QDateTime> &thisPeriod =
+            view == ViewKind::Week ? data.startingDateThisWeek()
+                                   : data.startingDateThisMonthNextConsidered();
         if (thisPeriod && *thisPeriod == *date)
             data.setCurrentDate(data.today());
     }

@@ -3,9 +3,9 @@
 #include "QuickActionPrompt.h"
 
 #include <QAbstractButton>
+#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QIcon>
-#include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>

@@ -99,7 +99,8 @@ QString completedText(const JVItem &item, int dateFormat, int currentView, int d
         return oneLineDateString(d) + kComma + timeText(d);
     }
     if (dateFormat == 1)
-        return duration == 2 ? relativeDateText(d) : QString(relativeDateText(d) + kComma + timeText(d));
+        return duration == 2 ? relativeDateText(d)
+                             : QString(relativeDateText(d) + kComma + timeText(d));
     return relativeDateTime(d);
 }
 

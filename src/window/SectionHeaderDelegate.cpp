@@ -38,7 +38,8 @@ QFont SectionHeaderDelegate::headerFont(const QFont &base)
     return font;
 }
 
-QSize SectionHeaderDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
+QSize SectionHeaderDelegate::sizeHint(const QStyleOptionViewItem &option,
+                                      const QModelIndex &index) const
 {
     const int section = m_model.data(index, TaskListModel::SectionRole).toInt();
     return {option.rect.width(), lineBottom(m_model.header(section).hasItems) + 6};
@@ -95,14 +96,15 @@ void SectionHeaderDelegate::paint(QPainter *painter, const QStyleOptionViewItem 
         painter->setFont(plus);
         painter->drawText(add, Qt::AlignCenter, QStringLiteral("+"));
     }
-    painter->fillRect(QRect(textLeft, rect.top() + lineBottom(header.hasItems),
-                            rect.right() - textLeft - 12, 1),
-                      m_theme.subBackgroundBorderColor);
+    painter->fillRect(
+        QRect(textLeft, rect.top() + lineBottom(header.hasItems), rect.right() - textLeft - 12, 1),
+        m_theme.subBackgroundBorderColor);
     painter->restore();
 }
 
 bool SectionHeaderDelegate::editorEvent(QEvent *event, QAbstractItemModel *,
-                                        const QStyleOptionViewItem &option, const QModelIndex &index)
+                                        const QStyleOptionViewItem &option,
+                                        const QModelIndex &index)
 {
     if (event->type() != QEvent::MouseButtonPress)
         return false;
@@ -112,8 +114,8 @@ bool SectionHeaderDelegate::editorEvent(QEvent *event, QAbstractItemModel *,
         return false;
     if (!addButtonEnabled(section))
         return true;
-    const bool right = mouse->button() == Qt::RightButton ||
-                       (mouse->modifiers() & Qt::ControlModifier);
+    const bool right =
+        mouse->button() == Qt::RightButton || (mouse->modifiers() & Qt::ControlModifier);
     emit addClicked(section, right, mouse->globalPosition().toPoint());
     return true;
 }

@@ -42,8 +42,7 @@ const Entry kEntries[] = {
     {Command::Copy, "Edit", QT_TRANSLATE_NOOP("ShortcutTable", "Copy"), QKeySequence::Copy},
     {Command::Paste, "Edit", QT_TRANSLATE_NOOP("ShortcutTable", "Paste"), QKeySequence::Paste},
     {Command::DeleteText, "Edit",
-     QT_TRANSLATE_NOOP("ShortcutTable", "Delete the selected text or tasks"),
-     QKeySequence::Delete},
+     QT_TRANSLATE_NOOP("ShortcutTable", "Delete the selected text or tasks"), QKeySequence::Delete},
     {Command::SelectAll, "Edit", QT_TRANSLATE_NOOP("ShortcutTable", "Select all"),
      QKeySequence::SelectAll},
     {Command::Preferences, "Edit", QT_TRANSLATE_NOOP("ShortcutTable", "Open the preferences"),
@@ -56,13 +55,12 @@ const Entry kEntries[] = {
     {Command::AddSubtask, "Task", QT_TRANSLATE_NOOP("ShortcutTable", "Add a subtask"),
      QKeySequence::UnknownKey, Qt::CTRL | Qt::SHIFT | Qt::Key_N},
     {Command::ShowHideDetail, "Task",
-     QT_TRANSLATE_NOOP("ShortcutTable", "Show or hide the task's detail"),
-     QKeySequence::UnknownKey, ctrl(Qt::Key_I)},
+     QT_TRANSLATE_NOOP("ShortcutTable", "Show or hide the task's detail"), QKeySequence::UnknownKey,
+     ctrl(Qt::Key_I)},
     {Command::MoveUp, "Task", QT_TRANSLATE_NOOP("ShortcutTable", "Move the selected tasks up"),
      QKeySequence::UnknownKey, Qt::ALT | Qt::Key_Up},
-    {Command::MoveDown, "Task",
-     QT_TRANSLATE_NOOP("ShortcutTable", "Move the selected tasks down"), QKeySequence::UnknownKey,
-     Qt::ALT | Qt::Key_Down},
+    {Command::MoveDown, "Task", QT_TRANSLATE_NOOP("ShortcutTable", "Move the selected tasks down"),
+     QKeySequence::UnknownKey, Qt::ALT | Qt::Key_Down},
     {Command::DeleteTasks, "Task",
      QT_TRANSLATE_NOOP("ShortcutTable", "Delete the selected tasks (asks first)"),
      QKeySequence::Delete},
@@ -166,7 +164,8 @@ QString ShortcutTable::html()
             continue;
         if (row.menu != menu) {
             menu = row.menu;
-            html += QStringLiteral("<tr><td colspan=\"2\"><h3>%1</h3></td></tr>\n").arg(escaped(menu));
+            html +=
+                QStringLiteral("<tr><td colspan=\"2\"><h3>%1</h3></td></tr>\n").arg(escaped(menu));
         }
         QStringList keys;
         for (const QKeySequence &key : row.keys)

@@ -19,12 +19,12 @@
 #include "platform/NotificationCenter.h"
 #include "storewriter/StoreWriter.h"
 #include "window/PaneState.h"
+#include "window/ShortcutTable.h"
 #include "window/SidebarDelegate.h"
 #include "window/SidebarModel.h"
 #include "window/SidebarNotifications.h"
 #include "window/SidebarRestoration.h"
 #include "window/SidebarRows.h"
-#include "window/ShortcutTable.h"
 #include "window/SidebarTargeting.h"
 #include "window/SymbolIcons.h"
 
@@ -556,7 +556,8 @@ void SidebarWidget::selectionChanged()
         chosen.defaultView, JVUser::shared().integer(SettingsKey::defaultView),
         viewCode(data.currentView()));
     if (choice.previousView)
-        Defaults::standard().setInteger(settingsKeyName(SettingsKey::previousView), *choice.previousView);
+        Defaults::standard().setInteger(settingsKeyName(SettingsKey::previousView),
+                                        *choice.previousView);
     // Announced even when the list keeps the view.
     data.viewState().announceCurrentView(choice.view ? viewKindFromCode(*choice.view)
                                                      : data.currentView());
@@ -843,27 +844,27 @@ void SidebarWidget::editMemo(int row)
     dialog->setLabelText(tr("List Memo") + QStringLiteral(": ") + entry->title.value_or(QString()));
     dialog->setTextValue(entry->memo);
     dialog->setOkButtonText(tr("Save"));
-    connect(
-        dialog, &QInputDialog::textValueSelected, this, [this, identifier](const QString &text) {
-            QList<List> lists = JVDB::shared().listsArray();
-            for (List &list : lists) {
-                if (list.identifier != identifier)
-                    continue;
-                if (list.memo == text)
+    connect(dialog, &QInputDialog::textValueSelected, this,
+            [this, identifier](const QString &text) {
+                QList<List> lists = JVDB::shared().listsArray();
+                for (List &list : lists) {
+                    if (list.identifier != identifier)
+                        continue;
+                    if (list.memo == text)
+                        return;
+                    list.memo = text;
+                    storeLists(lists);
+                    refreshList();
+                    const std::optional<List> &current = viewData().currentList();
+                    if (current && current->identifier == identifier) {
+                        std::optional<List> shown = current;
+                        shown->memo = text;
+                        viewData().viewState().showCurrentList(shown);
+                    }
+                    saveListsWhenAutoSync();
                     return;
-                list.memo = text;
-                storeLists(lists);
-                refreshList();
-                const std::optional<List> &current = viewData().currentList();
-                if (current && current->identifier == identifier) {
-                    std::optional<List> shown = current;
-                    shown->memo = text;
-                    viewData().viewState().showCurrentList(shown);
                 }
-                saveListsWhenAutoSync();
-                return;
-            }
-        });
+            });
     dialog->open();
 }
 
@@ -1055,8 +1056,8 @@ QMenu *SidebarWidget::settingsMenu()
         JVDB::shared().refreshData();
     });
     QAction *preferences =
-        menu->addAction(tr("Preferences"), ShortcutTable::key(ShortcutTable::Command::Preferences), this,
-                        &SidebarWidget::preferencesRequested);
+        menu->addAction(tr("Preferences"), ShortcutTable::key(ShortcutTable::Command::Preferences),
+                        this, &SidebarWidget::preferencesRequested);
     preferences->setObjectName(QStringLiteral("openPreferences"));
     preferences->setVisible(isOffered(Offer::Preferences));
     return menu;
@@ -1154,11 +1155,9 @@ bool SidebarWidget::dropTasks(const QMimeData &data, int row)
                 m_edits.changePriority(*task, *values.priority);
             if (!values.tagText.isEmpty()) {
                 if (JVUser::shared().boolValue(SettingsKey::v3TagOnNotes))
-                    m_edits.changeNotes(*task, task->realNotes + QLatin1Char(' ') +
-                                                              values.tagText);
+                    m_edits.changeNotes(*task, task->realNotes + QLatin1Char(' ') + values.tagText);
                 else
-                    m_edits.changeTitle(*task,
-                                                   task->title + QLatin1Char(' ') + values.tagText);
+                    m_edits.changeTitle(*task, task->title + QLatin1Char(' ') + values.tagText);
             }
         }
         store.resetListCacheAndNotify();
@@ -1173,14 +1172,13 @@ void SidebarWidget::dropSubtasksOnList(int row, const QStringList &titles,
     const qint64 option = Defaults::standard().integerForKey(
         settingsKeyName(SettingsKey::dndSubtaskToTasksListOption));
     if (option == 1 || option == 2) {
-        PerformScheduler::shared().perform(this, PerformNames::dropSubtasks, 0.5,
-                                           [this, row, titles, option, parentIdentifier] {
-                                               if (option == 2)
-                                                   moveSubtasksToList(row, titles,
-                                                                      parentIdentifier);
-                                               else
-                                                   addTasksFromSubtasks(row, titles);
-                                           });
+        PerformScheduler::shared().perform(
+            this, PerformNames::dropSubtasks, 0.5, [this, row, titles, option, parentIdentifier] {
+                if (option == 2)
+                    moveSubtasksToList(row, titles, parentIdentifier);
+                else
+                    addTasksFromSubtasks(row, titles);
+            });
         return;
     }
     auto *prompt = new QMessageBox(QMessageBox::Warning, tr("Drag and Drop"), tr("Drag and Drop"),
@@ -1214,8 +1212,8 @@ void SidebarWidget::moveSubtasksToList(int row, const QStringList &titles,
             }
         }
         if (task) {
-            m_edits.changeSubtasks(
-                *task, SidebarDropRules::remainingSubtasks(task->subtasks, titles));
+            m_edits.changeSubtasks(*task,
+                                   SidebarDropRules::remainingSubtasks(task->subtasks, titles));
             viewData().viewState().announceSelectedItems();
         }
     }

@@ -4,8 +4,8 @@
 
 #include "BoardPane.h"
 #include "DetailPane.h"
-#include "PaneOperations.h"
 #include "MiddlePane.h"
+#include "PaneOperations.h"
 #include "ScreenFit.h"
 #include "SidebarPane.h"
 #include "SplitLayout.h"
@@ -46,8 +46,7 @@ int currentView(const JVData &data)
 
 } // namespace
 
-SplitView::SplitView(JVData &viewState, TaskEdits &edits, MainWindowPanes panes,
-                     QWidget *parent)
+SplitView::SplitView(JVData &viewState, TaskEdits &edits, MainWindowPanes panes, QWidget *parent)
     : QSplitter(Qt::Horizontal, parent)
     , m_viewState(viewState)
     , m_edits(edits)

@@ -4,8 +4,8 @@
 
 #include "SidebarDropRules.h"
 #include "TaskDragPayload.h"
-#include "TaskPasteRunner.h"
 #include "TaskListPage.h"
+#include "TaskPasteRunner.h"
 
 #include "actions/TaskEdits.h"
 #include "itemstore/JVDB.h"

@@ -6,8 +6,8 @@
 
 #include "TaskListPage.h"
 
-#include "PaneState.h"
 #include "MainWindowServices.h"
+#include "PaneState.h"
 #include "SidebarDropRules.h"
 #include "TaskDragPayload.h"
 #include "TaskDropRules.h"
@@ -94,8 +94,7 @@ TaskDropValidation::Drag dragOf(const QMimeData &data, bool fromThisProcess)
 
 } // namespace
 
-bool TaskListPage::dropAllowed(const QMimeData &data, bool fromThisProcess, int row,
-                                     bool on) const
+bool TaskListPage::dropAllowed(const QMimeData &data, bool fromThisProcess, int row, bool on) const
 {
     TaskDropValidation::Table table;
     table.rows = m_model->rows();
@@ -217,8 +216,8 @@ static void runPrompt(TaskListPage *page, QPointer<QWidget> &slot, const char *o
                                        QMessageBox::AcceptRole);
     QPushButton *move = box->addButton(QCoreApplication::translate("TaskListPage", "Move"),
                                        QMessageBox::DestructiveRole);
-    QPushButton *cancel = box->addButton(
-        QCoreApplication::translate("TaskListPage", "Cancel"), QMessageBox::RejectRole);
+    QPushButton *cancel = box->addButton(QCoreApplication::translate("TaskListPage", "Cancel"),
+                                         QMessageBox::RejectRole);
     copy->setObjectName(QStringLiteral("copy"));
     move->setObjectName(QStringLiteral("move"));
     cancel->setObjectName(QStringLiteral("cancel"));
@@ -255,7 +254,7 @@ void TaskListPage::promptDropTasksOnTask(const JVItem &target, const QList<JVIte
 }
 
 void TaskListPage::promptDropSubtasksOnTask(const JVItem &target, const QStringList &titles,
-                                                  const QString &sourceIdentifier)
+                                            const QString &sourceIdentifier)
 {
     const QString informative =
         dropCountText(titles.size(), titles.value(0)) + kArrow + target.title;
@@ -274,7 +273,7 @@ void TaskListPage::promptDropSubtasksOnTask(const JVItem &target, const QStringL
 }
 
 void TaskListPage::promptDropSubtasksBetweenRows(int row, const QStringList &titles,
-                                                       const QString &sourceIdentifier)
+                                                 const QString &sourceIdentifier)
 {
     QString before;
     if (titles.size() >= 2)
@@ -350,14 +349,12 @@ void TaskListPage::addSubtasksToTask(const JVItem &target, const QStringList &ti
     refreshSoon(0.01);
 }
 
-void TaskListPage::removeDraggedSubtasks(const QString &sourceIdentifier,
-                                               const QStringList &titles)
+void TaskListPage::removeDraggedSubtasks(const QString &sourceIdentifier, const QStringList &titles)
 {
     std::optional<JVItem> source = storedTask(sourceIdentifier);
     if (!source)
         return;
-    m_edits.changeSubtasks(
-        *source, SidebarDropRules::remainingSubtasks(source->subtasks, titles));
+    m_edits.changeSubtasks(*source, SidebarDropRules::remainingSubtasks(source->subtasks, titles));
     m_edits.runActionForce(false);
     viewData().viewState().announceSelectedItems();
 }

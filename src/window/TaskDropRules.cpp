@@ -475,7 +475,8 @@ TaskDropRules::WalkResult TaskDropRules::applySortKeys(TaskEdits &edits, const L
         if (key == QLatin1String("priority")) {
             stop = dropItemByPriority(edits, &list, item, above, below, sectionKey);
         } else if (key == QLatin1String("listOrder")) {
-            const ListResult listResult = dropItemByList(edits, &list, item, above, below, sectionKey);
+            const ListResult listResult =
+                dropItemByList(edits, &list, item, above, below, sectionKey);
             result.listChanged = listResult.listChanged;
             stop = listResult.stop;
         } else if (isDateKey(key)) {

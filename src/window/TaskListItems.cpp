@@ -31,10 +31,11 @@ QList<JVItem> TaskListItems::itemsOf(const ItemRefs &refs, const QList<JVItem> &
     QList<JVItem> items(count);
     JVItem *out = items.data();
     const JVItem *const *in = refs.constData();
-    ParallelParts::run(count, kPartSize, kMostParts, [out, in](int, qsizetype begin, qsizetype end) {
-        for (qsizetype i = begin; i < end; ++i)
-            out[i] = *in[i];
-    });
+    ParallelParts::run(count, kPartSize, kMostParts,
+                       [out, in](int, qsizetype begin, qsizetype end) {
+                           for (qsizetype i = begin; i < end; ++i)
+                               out[i] = *in[i];
+                       });
     return items;
 }
 

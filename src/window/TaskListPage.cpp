@@ -3,16 +3,16 @@
 #include "TaskListPage.h"
 
 #include "HiddenEventHiding.h"
-#include "PaneState.h"
 #include "NewTaskContext.h"
+#include "PaneState.h"
 #include "PeriodStepping.h"
 #include "SectionHeaderDelegate.h"
-#include "actions/TaskCheckAnimation.h"
 #include "TaskListDelegate.h"
 #include "TaskListItems.h"
 #include "TaskRowDelegate.h"
 #include "TaskSimpleCellDelegate.h"
 #include "TaskTemplateRunner.h"
+#include "actions/TaskCheckAnimation.h"
 
 #include "actions/TaskEdits.h"
 #include "compute/ListFilter.h"
@@ -98,7 +98,8 @@ TaskListPage::TaskListPage(JVData &viewState, TaskEdits &edits, QWidget *parent)
     m_table->keyCommand = [this](int key, Qt::KeyboardModifiers modifiers) {
         return keyCommand(key, modifiers);
     };
-    connect(m_table, &TaskDragTable::dragStarted, this, [] { PaneState::shared().setMoving(true); });
+    connect(m_table, &TaskDragTable::dragStarted, this,
+            [] { PaneState::shared().setMoving(true); });
     connect(m_table, &TaskDragTable::dragEnded, this, [] {
         PaneState::shared().setMoving(false);
         PaneState::shared().setCancelLongPressMove(false);
@@ -606,8 +607,7 @@ void TaskListPage::hideCalendarEvent(const JVItem &event)
     JVDB::shared().refreshData();
 }
 
-void TaskListPage::addButtonClicked(int section, bool rightClick,
-                                          const QPoint &globalPosition)
+void TaskListPage::addButtonClicked(int section, bool rightClick, const QPoint &globalPosition)
 {
     const QVariant value = PaneState::shared().addHelperDict().value(section);
     if (!value.isValid())

@@ -82,8 +82,8 @@ QList<TaskManualOrder::Assignment> TaskManualOrder::assignments(const QList<JVIt
     return result;
 }
 
-void TaskManualOrder::saveManualSort(TaskEdits &edits, const QList<JVItem> &sectionItems,
-                                     int moved, const List &list)
+void TaskManualOrder::saveManualSort(TaskEdits &edits, const QList<JVItem> &sectionItems, int moved,
+                                     const List &list)
 {
     const QList<Assignment> values = assignments(
         sectionItems, moved,

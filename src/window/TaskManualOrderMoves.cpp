@@ -117,16 +117,15 @@ bool TaskListPage::moveItemToRow(MoveSections &state, const JVItem &item, int ta
     JVItem &moved = to[targetIndex];
     const JVItem *above = atTop || targetIndex == 0 ? nullptr : &to.at(targetIndex - 1);
     const JVItem *below = targetIndex + 1 < to.size() ? &to.at(targetIndex + 1) : nullptr;
-    const TaskDropRules::WalkResult result =
-        TaskDropRules::applySortKeys(m_edits, *list, moved,
-                                     {.above = above,
-                                      .below = below,
-                                      .sectionKey = targetKey,
-                                      .sectionDate = state.dateOf(targetKey),
-                                      .manualSort = [this, &to, targetIndex, &list] {
-                                          TaskManualOrder::saveManualSort(m_edits, to,
-                                                                          targetIndex, *list);
-                                      }});
+    const TaskDropRules::WalkResult result = TaskDropRules::applySortKeys(
+        m_edits, *list, moved,
+        {.above = above,
+         .below = below,
+         .sectionKey = targetKey,
+         .sectionDate = state.dateOf(targetKey),
+         .manualSort = [this, &to, targetIndex, &list] {
+             TaskManualOrder::saveManualSort(m_edits, to, targetIndex, *list);
+         }});
     if (result.listChanged)
         m_calendarChangedDuringMove = *result.listChanged;
     return result.taken;

@@ -296,21 +296,22 @@ void MenuEntries::addListsEntries(const QList<JVItem> &tasks, const QString &fir
                                            Mnemonics::escaped(calendar.title));
         action->setData(calendar.calendarIdentifier);
         const QString identifier = calendar.calendarIdentifier;
-        QObject::connect(action, &QAction::triggered, page, [self, tasks, identifier, edits = edits] {
-            // The list is looked up again by its identifier: a list gone since the menu was
-            // built changes nothing.
-            for (const calstore::Calendar &list : orderedReminderLists()) {
-                if (list.calendarIdentifier != identifier)
-                    continue;
-                for (JVItem task : tasks)
-                    edits->changeList(task, list);
-                break;
-            }
-            MainQueue::async([self] {
-                if (self)
-                    refreshShortly(self);
-            });
-        });
+        QObject::connect(action, &QAction::triggered, page,
+                         [self, tasks, identifier, edits = edits] {
+                             // The list is looked up again by its identifier: a list gone since the
+                             // menu was built changes nothing.
+                             for (const calstore::Calendar &list : orderedReminderLists()) {
+                                 if (list.calendarIdentifier != identifier)
+                                     continue;
+                                 for (JVItem task : tasks)
+                                     edits->changeList(task, list);
+                                 break;
+                             }
+                             MainQueue::async([self] {
+                                 if (self)
+                                     refreshShortly(self);
+                             });
+                         });
     }
 }
 
@@ -350,16 +351,15 @@ void MenuEntries::addQuickActionEntries(const std::shared_ptr<TaskMenuServices> 
             if (entry.listColor)
                 action->setIcon(dotIcon(*entry.listColor, false));
             const QString identifier = entry.identifier;
-            QObject::connect(action, &QAction::triggered, page,
-                             deferred([self, services, identifier, tasks] {
-                                 if (!self)
-                                     return;
-                                 services->runQuickAction(identifier, tasks, self->window(),
-                                                          [self] {
-                                                              if (self)
-                                                                  refreshShortly(self);
-                                                          });
-                             }));
+            QObject::connect(
+                action, &QAction::triggered, page, deferred([self, services, identifier, tasks] {
+                    if (!self)
+                        return;
+                    services->runQuickAction(identifier, tasks, self->window(), [self] {
+                        if (self)
+                            refreshShortly(self);
+                    });
+                }));
         }
     }
 }
@@ -373,11 +373,11 @@ void MenuEntries::addOneTaskEntries(const JVItem &first, const QList<JVItem> &ta
         QGuiApplication::clipboard()->setText(QStringLiteral("jorvane3://task?identifier=") +
                                               first.externalIdentifier);
     });
-    add(tr("Copy as Text"), "copyTask",
-        [first] {
-            QGuiApplication::clipboard()->setText(TaskClipboard::plainText(
-                {first}, Defaults::standard().boolForKey(settingsKeyName(SettingsKey::hideCompletedSubtask))));
-        });
+    add(tr("Copy as Text"), "copyTask", [first] {
+        QGuiApplication::clipboard()->setText(TaskClipboard::plainText(
+            {first},
+            Defaults::standard().boolForKey(settingsKeyName(SettingsKey::hideCompletedSubtask))));
+    });
     add(tr("Make List from Subtasks"), "taskToList", [self, first, data = viewState] {
         const QString identifier = StoreWriter::shared().makeListFromSubtasks(first);
         if (identifier.isEmpty() || !self)
@@ -401,7 +401,8 @@ void MenuEntries::addOneTaskEntries(const JVItem &first, const QList<JVItem> &ta
         }));
     // The task's text, the same as "Copy" puts on the clipboard.
     const QString text = TaskClipboard::plainText(
-        {first}, Defaults::standard().boolForKey(settingsKeyName(SettingsKey::hideCompletedSubtask)));
+        {first},
+        Defaults::standard().boolForKey(settingsKeyName(SettingsKey::hideCompletedSubtask)));
     if (QMenu *share = ShareServices::shared().shareMenuForText(first.title, text, menu)) {
         share->setTitle(tr("Share"));
         share->menuAction()->setObjectName(QStringLiteral("shareTask"));
@@ -414,10 +415,11 @@ void MenuEntries::addDeleteEntry(const QList<JVItem> &tasks) const
 {
     const QPointer<TaskListPage> self(page);
     menu->addSeparator();
-    add(tr("Delete"), "deleteTask", [self, tasks, data = QPointer<JVData>(viewState), edits = edits] {
-        PaneOperations(*edits).deleteItemsWithConfirmation(
-            tasks, self ? self->window() : nullptr, false, data ? &data->viewState() : nullptr);
-    });
+    add(tr("Delete"), "deleteTask",
+        [self, tasks, data = QPointer<JVData>(viewState), edits = edits] {
+            PaneOperations(*edits).deleteItemsWithConfirmation(
+                tasks, self ? self->window() : nullptr, false, data ? &data->viewState() : nullptr);
+        });
 }
 
 } // namespace

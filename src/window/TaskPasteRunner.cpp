@@ -58,7 +58,7 @@ void TaskPasteRunner::addNext()
     const std::optional<QDateTime> &selected = data.viewState().selectedDate();
     const std::optional<QDateTime> day = selected ? selected : data.currentDate();
     StoreWriter::shared().addTaskInCurrentList(title, data.currentList(),
-                                                  viewCode(data.currentView()), day);
+                                               viewCode(data.currentView()), day);
     const bool last = m_next >= m_lines.size();
     PerformScheduler::shared().perform(this, PerformNames::addNextPastedTask, last ? 0.0 : 1.0,
                                        [this] { addNext(); });

@@ -448,12 +448,11 @@ TaskRowContent TaskRowContent::make(const JVItem &item, const Options &options)
     parts.tagsText = texts.tags;
     parts.dateFormat = option(appearance, "dateFormat", 0);
     parts.duration = option(appearance, "duration", 0);
-    parts.listNameLeftOut =
-        options.isSingleList ||
-        (!isBoardSideCode(options.currentView) &&
-         options.initialSort == QLatin1String("listOrder")) ||
-        isViewCode(options.currentView, ViewKind::BoardByList) ||
-        option(appearance, "listNameHidden", 0) == 1;
+    parts.listNameLeftOut = options.isSingleList ||
+                            (!isBoardSideCode(options.currentView) &&
+                             options.initialSort == QLatin1String("listOrder")) ||
+                            isViewCode(options.currentView, ViewKind::BoardByList) ||
+                            option(appearance, "listNameHidden", 0) == 1;
 
     const qint64 titleLines = option(appearance, "title", -1);
     row.titleMaxLines = titleLines == 0 ? 1 : titleLines == 1 ? 3 : kMaxTitleLines;

@@ -48,7 +48,8 @@ QString TaskSimpleCellDelegate::emptyText()
     return QCoreApplication::translate("TaskSimpleCellDelegate", "No Tasks");
 }
 
-QSize TaskSimpleCellDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
+QSize TaskSimpleCellDelegate::sizeHint(const QStyleOptionViewItem &option,
+                                       const QModelIndex &index) const
 {
     const int width = option.rect.width() > 0 ? option.rect.width() : 400;
     if (TaskListModel::Kind(index.data(TaskListModel::KindRole).toInt()) ==
@@ -95,11 +96,12 @@ QWidget *TaskSimpleCellDelegate::createEditor(QWidget *parent, const QStyleOptio
     return label;
 }
 
-void TaskSimpleCellDelegate::updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
+void TaskSimpleCellDelegate::updateEditorGeometry(QWidget *editor,
+                                                  const QStyleOptionViewItem &option,
                                                   const QModelIndex &) const
 {
-    editor->setGeometry(option.rect.adjusted(kMemoPadding + 10, kMemoPadding, -kMemoPadding - 10,
-                                             -kMemoPadding));
+    editor->setGeometry(
+        option.rect.adjusted(kMemoPadding + 10, kMemoPadding, -kMemoPadding - 10, -kMemoPadding));
 }
 
 } // namespace jv

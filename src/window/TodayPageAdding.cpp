@@ -25,8 +25,8 @@ void addItemToTodayPage(JVData &data, const JVItem &item)
             changed = true;
         }
     }
-    QStringList tasks = SettingsValue::textList(today.value(QStringLiteral("tasksArray")))
-                            .value_or(QStringList());
+    QStringList tasks =
+        SettingsValue::textList(today.value(QStringLiteral("tasksArray"))).value_or(QStringList());
     if (!tasks.contains(id)) {
         tasks.append(id);
         today.insert(QStringLiteral("tasksArray"), tasks);

@@ -26,7 +26,8 @@ public:
         QObject::connect(&JVDB::shared(), &JVDB::tasksPublished, &m_context,
                          [this] { m_names << QStringLiteral("tasksPublished"); });
         QObject::connect(&JVData::shared().viewState(), &ViewState::itemsRefreshRequested,
-                         &m_context, [this] { m_names << QStringLiteral("itemsRefreshRequested"); });
+                         &m_context,
+                         [this] { m_names << QStringLiteral("itemsRefreshRequested"); });
     }
     ~Posted()
     {

@@ -2,8 +2,8 @@
 
 #include "ActionTestSupport.h"
 
-#include "itemstore/StoreChangeRefresher.h"
 #include "itemstore/EditTransactionServices.h"
+#include "itemstore/StoreChangeRefresher.h"
 #include "platform/Defaults.h"
 #include "platform/KeyedArchive.h"
 #include "storewriter/StoreFailureAlert.h"

@@ -4,8 +4,8 @@
 
 #include "model/DefaultSmartAddRules.h"
 #include "model/JVUser.h"
-#include "storewriter/StoreWriter.h"
 #include "storewriter/StoreFailureAlert.h"
+#include "storewriter/StoreWriter.h"
 
 using namespace jv;
 using namespace jv::test;
@@ -271,7 +271,7 @@ private slots:
         JVUser::shared().setValue(SettingsKey::v3SmartAddRules, defaultSmartAddRules());
         QString identifier;
         StoreWriter::shared().smartAddFromURL(text, false,
-                                                 [&](bool, const QString &id) { identifier = id; });
+                                              [&](bool, const QString &id) { identifier = id; });
         s.advance(5.0);
         QVERIFY(!identifier.isEmpty());
         const QByteArray file = s.inboxFile(summary.toUtf8());
@@ -289,20 +289,34 @@ private slots:
         QTest::addColumn<QString>("summary");
         QTest::addColumn<QString>("due");
         // Sunday 15 March 2026: the coming Monday is the 16th, the coming Saturday the 21st.
-        QTest::newRow("de weekday and time")
-            << "de_DE" << "Anruf Bob Montag 15:00" << "SUMMARY:Anruf Bob" << "20260316T150000";
-        QTest::newRow("de short weekday")
-            << "de_DE" << "Anruf Bob Sa. 9:30" << "SUMMARY:Anruf Bob" << "20260321T093000";
-        QTest::newRow("de coming weekday")
-            << "de_DE" << "Anruf Bob nächsten Samstag" << "SUMMARY:Anruf Bob" << "20260321";
-        QTest::newRow("de tomorrow") << "de_DE" << "morgen Anruf Bob" << "SUMMARY:Anruf Bob"
+        QTest::newRow("de weekday and time") << "de_DE"
+                                             << "Anruf Bob Montag 15:00"
+                                             << "SUMMARY:Anruf Bob"
+                                             << "20260316T150000";
+        QTest::newRow("de short weekday") << "de_DE"
+                                          << "Anruf Bob Sa. 9:30"
+                                          << "SUMMARY:Anruf Bob"
+                                          << "20260321T093000";
+        QTest::newRow("de coming weekday") << "de_DE"
+                                           << "Anruf Bob nächsten Samstag"
+                                           << "SUMMARY:Anruf Bob"
+                                           << "20260321";
+        QTest::newRow("de tomorrow") << "de_DE"
+                                     << "morgen Anruf Bob"
+                                     << "SUMMARY:Anruf Bob"
                                      << "20260316";
-        QTest::newRow("de English words too")
-            << "de_DE" << "Call Bob Monday" << "SUMMARY:Call Bob" << "20260316";
-        QTest::newRow("fr weekday") << "fr_FR" << "Appeler Bob lundi" << "SUMMARY:Appeler Bob"
+        QTest::newRow("de English words too") << "de_DE"
+                                              << "Call Bob Monday"
+                                              << "SUMMARY:Call Bob"
+                                              << "20260316";
+        QTest::newRow("fr weekday") << "fr_FR"
+                                    << "Appeler Bob lundi"
+                                    << "SUMMARY:Appeler Bob"
                                     << "20260316";
-        QTest::newRow("en next weekday")
-            << "en_US" << "Call Bob next saturday" << "SUMMARY:Call Bob" << "20260321";
+        QTest::newRow("en next weekday") << "en_US"
+                                         << "Call Bob next saturday"
+                                         << "SUMMARY:Call Bob"
+                                         << "20260321";
     }
 
     void smartAddTakesTheLocalesWords()
@@ -316,7 +330,7 @@ private slots:
                                   defaultSmartAddRules(QLocale(locale)));
         QString identifier;
         StoreWriter::shared().smartAddFromURL(text, false,
-                                                 [&](bool, const QString &id) { identifier = id; });
+                                              [&](bool, const QString &id) { identifier = id; });
         s.advance(5.0);
         QVERIFY(!identifier.isEmpty());
         const QByteArray file = s.inboxFile(summary.toUtf8());

@@ -11,8 +11,8 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTextBrowser>
 
 using namespace jv;
@@ -104,7 +104,8 @@ private slots:
     {
         AboutWindow about;
         QVERIFY(about.licenceText().contains(QStringLiteral("GPL-3.0-or-later")));
-        QVERIFY(about.licenceText().contains(QStringLiteral("https://www.gnu.org/licenses/gpl-3.0")));
+        QVERIFY(
+            about.licenceText().contains(QStringLiteral("https://www.gnu.org/licenses/gpl-3.0")));
     }
 
     // The installed desktop metadata passes the freedesktop validators and carries the same
@@ -119,7 +120,8 @@ private slots:
             << QStringList{QStringLiteral("validate"), QStringLiteral("--no-net"),
                            resources + QStringLiteral("com.lumbrook.jorvane.metainfo.xml")};
         QTest::newRow("desktop entry")
-            << "desktop-file-validate" << QStringList{resources + QStringLiteral("jorvane.desktop")};
+            << "desktop-file-validate"
+            << QStringList{resources + QStringLiteral("jorvane.desktop")};
         QTest::newRow("share entry")
             << "desktop-file-validate"
             << QStringList{resources + QStringLiteral("jorvane-share.desktop")};
@@ -143,7 +145,8 @@ private slots:
         QVERIFY(process.waitForFinished(60000));
         QVERIFY2(process.exitCode() == 0, process.readAll().constData());
 
-        QFile metainfo(QStringLiteral(JV_SOURCE_DIR "/resources/com.lumbrook.jorvane.metainfo.xml"));
+        QFile metainfo(
+            QStringLiteral(JV_SOURCE_DIR "/resources/com.lumbrook.jorvane.metainfo.xml"));
         QVERIFY(metainfo.open(QIODevice::ReadOnly));
         QVERIFY(metainfo.readAll().contains("<project_license>GPL-3.0-or-later</project_license>"));
         QFile licence(QStringLiteral(JV_SOURCE_DIR "/LICENSE"));

@@ -5,12 +5,12 @@
 
 #include "app/AppKeys.h"
 #include "app/Appearance.h"
-#include "theme/ReadableStyle.h"
 #include "app/SystemAppearance.h"
 #include "model/ColorUtils.h"
 #include "model/JVUser.h"
 #include "platform/Defaults.h"
 #include "platform/NotificationCenter.h"
+#include "theme/ReadableStyle.h"
 
 #include <QApplication>
 #include <QToolButton>

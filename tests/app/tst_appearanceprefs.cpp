@@ -14,8 +14,8 @@
 #include "lists/ListEditorSheets.h"
 #include "model/JVUser.h"
 #include "platform/Defaults.h"
-#include "preferences/PrefAppearanceSheets.h"
 #include "preferences/PrefAppearancePane.h"
+#include "preferences/PrefAppearanceSheets.h"
 #include "preferences/PrefForm.h"
 
 #include <QApplication>

@@ -3,8 +3,8 @@
 // The favourites editor over a window with the application's menus: after Close saved a
 // change, the Favourites menu is built again, and Alt+1 opens its first favourite.
 
-#include "itemstore/ItemStoreTestSupport.h"
 #include "app/AppTaskEdits.h"
+#include "itemstore/ItemStoreTestSupport.h"
 #include "window/MainWindowTestSupport.h"
 
 #include "app/AppMenus.h"

@@ -40,16 +40,15 @@ private slots:
             << true << quint32(0xffc2) << quint16(kShift | kMod4);
         QTest::newRow("digit") << shortcut(qlonglong(Qt::Key_7), ctrlAlt) << true << quint32('7')
                                << quint16(kControl | kMod1);
-        QTest::newRow("f8 alone")
-            << shortcut(qlonglong(Qt::Key_F8), 0) << true << quint32(0xffc5) << quint16(0);
+        QTest::newRow("f8 alone") << shortcut(qlonglong(Qt::Key_F8), 0) << true << quint32(0xffc5)
+                                  << quint16(0);
         // A bare key would be taken from every program on the desktop.
         QTest::newRow("space no modifiers")
             << shortcut(qlonglong(Qt::Key_Space), 0) << false << quint32(0) << quint16(0);
         QTest::newRow("q no modifiers")
             << shortcut(qlonglong(Qt::Key_Q), 0) << false << quint32(0) << quint16(0);
-        QTest::newRow("shift only")
-            << shortcut(qlonglong(Qt::Key_Q), qlonglong(Qt::ShiftModifier)) << false
-            << quint32(0) << quint16(0);
+        QTest::newRow("shift only") << shortcut(qlonglong(Qt::Key_Q), qlonglong(Qt::ShiftModifier))
+                                    << false << quint32(0) << quint16(0);
         QTest::newRow("super+q") << shortcut(qlonglong(Qt::Key_Q), qlonglong(Qt::MetaModifier))
                                  << true << quint32('q') << quint16(kMod4);
         QTest::newRow("missing modifiers")

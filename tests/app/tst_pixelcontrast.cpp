@@ -6,8 +6,8 @@
 // theme, in lists of pale and of strong colours, with overdue dates, notes, tags, priority marks
 // and a selected row; the preferences both opened in a theme and switched to it while open.
 
-#include "itemstore/ItemStoreTestSupport.h"
 #include "app/AppTaskEdits.h"
+#include "itemstore/ItemStoreTestSupport.h"
 #include "window/TaskListTestSupport.h"
 #include "window/WiredSession.h"
 
@@ -241,8 +241,7 @@ private slots:
         window.selectTab(QStringLiteral("Advanced"));
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        auto *pane =
-            qobject_cast<PrefAdvancedPane *>(window.pane(QStringLiteral("Advanced")));
+        auto *pane = qobject_cast<PrefAdvancedPane *>(window.pane(QStringLiteral("Advanced")));
         QVERIFY(pane);
         QTRY_VERIFY(pane->isVisible());
         if (switchedWhileOpen)

@@ -4,8 +4,8 @@
 // afresh after closing; the Notifications tab's badge switch hides the launcher badge at once, on
 // the session bus, without waiting for a count.
 
-#include "itemstore/ItemStoreTestSupport.h"
 #include "app/AppTaskEdits.h"
+#include "itemstore/ItemStoreTestSupport.h"
 #include "tst_launcherbadge_support.h"
 
 #include "app/AppMenus.h"
@@ -113,9 +113,8 @@ private slots:
         QVERIFY(first->isVisible());
         QCOMPARE(PreferencesWindowServices::openWindow(), first);
         const QWidgetList windows = QApplication::topLevelWidgets();
-        QCOMPARE(std::count_if(
-                     windows.cbegin(), windows.cend(),
-                     [](QWidget *widget) { return widget->inherits("jv::PrefTabs"); }),
+        QCOMPARE(std::count_if(windows.cbegin(), windows.cend(),
+                               [](QWidget *widget) { return widget->inherits("jv::PrefTabs"); }),
                  1);
         first->close();
         QPointer<QWidget> closed = first;

@@ -202,12 +202,11 @@ private slots:
 
         auto *again = qobject_cast<PageWindow *>(TodayPageWindow::open());
         QVERIFY(again);
-        QVERIFY2(available.contains(again->geometry()),
-                 qPrintable(QStringLiteral("%1,%2 %3x%4")
-                                .arg(again->geometry().x())
-                                .arg(again->geometry().y())
-                                .arg(again->width())
-                                .arg(again->height())));
+        QVERIFY2(available.contains(again->geometry()), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                                       .arg(again->geometry().x())
+                                                                       .arg(again->geometry().y())
+                                                                       .arg(again->width())
+                                                                       .arg(again->height())));
     }
 };
 

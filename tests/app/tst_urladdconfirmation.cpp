@@ -37,7 +37,8 @@ QStringList summaries(const QString &root)
         QFile file(it.next());
         if (!file.open(QIODevice::ReadOnly))
             continue;
-        const QString text = QString::fromUtf8(file.readAll()).replace(QStringLiteral("\r\n "), QString());
+        const QString text =
+            QString::fromUtf8(file.readAll()).replace(QStringLiteral("\r\n "), QString());
         for (const QString &line : text.split(QStringLiteral("\r\n")))
             if (line.startsWith(QLatin1String("SUMMARY:")))
                 found << line.mid(8);

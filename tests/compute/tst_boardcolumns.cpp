@@ -371,7 +371,8 @@ private slots:
         QFETCH(QList<qsizetype>, positions);
         QFETCH(QStringList, shown);
         const QList<JVItem> tasks = named("a b c");
-        BoardItems items = whole ? BoardItems(tasks) : BoardItems(tasks, named("x y", false), positions);
+        BoardItems items =
+            whole ? BoardItems(tasks) : BoardItems(tasks, named("x y", false), positions);
         QCOMPARE(identifiersOf(items), shown);
         QCOMPARE(identifiers(items.toList()), shown);
         QCOMPARE(identifiers(items.refs()), shown);
@@ -431,7 +432,8 @@ private slots:
             QList<JVItem> own = tasks + events;
             for (JVItem &item : own)
                 item.identifier.prepend(prefix);
-            items.append(BoardItems(own.mid(0, tasks.size()), own.mid(tasks.size()), columns.at(c)));
+            items.append(
+                BoardItems(own.mid(0, tasks.size()), own.mid(tasks.size()), columns.at(c)));
         }
         QList<const BoardItems *> parts;
         for (const BoardItems &column : std::as_const(items))

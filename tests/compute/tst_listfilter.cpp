@@ -3,9 +3,9 @@
 #include "testmain/TestMain.h"
 
 #include "ComputeFixture.h"
-#include "itemstore/ListComputationServices.h"
 #include "compute/JVDBCalculate.h"
 #include "compute/ListFilter.h"
+#include "itemstore/ListComputationServices.h"
 
 using namespace jv;
 using namespace jv::test;

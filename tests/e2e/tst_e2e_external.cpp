@@ -2,8 +2,8 @@
 
 #include "DesktopSession.h"
 #include "platform/Defaults.h"
-#include "testmain/FixtureCopy.h"
 #include "testmain/BuiltProgram.h"
+#include "testmain/FixtureCopy.h"
 #include "testmain/TestMain.h"
 
 #include <QDateTime>
@@ -326,11 +326,11 @@ private slots:
                     .match(QString::fromUtf8(printed));
             return match.captured(1);
         };
-        QVERIFY(run.xdotool(window + QStringList{QStringLiteral("windowmove"),
-                                                 QStringLiteral("--sync"), QStringLiteral("251"),
-                                                 QStringLiteral("177")}));
-        QVERIFY(run.xdotool(window + QStringList{QStringLiteral("windowactivate"),
-                                                 QStringLiteral("--sync")}));
+        QVERIFY(
+            run.xdotool(window + QStringList{QStringLiteral("windowmove"), QStringLiteral("--sync"),
+                                             QStringLiteral("251"), QStringLiteral("177")}));
+        QVERIFY(run.xdotool(
+            window + QStringList{QStringLiteral("windowactivate"), QStringLiteral("--sync")}));
         const QString before = position();
         QVERIFY(!before.isEmpty());
         const QStringList expected = {QStringLiteral("closed"), QStringLiteral("shown"),

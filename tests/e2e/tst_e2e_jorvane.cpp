@@ -3,8 +3,8 @@
 #include "DesktopSession.h"
 #include "platform/DateConversion.h"
 #include "platform/Defaults.h"
-#include "testmain/FixtureCopy.h"
 #include "testmain/BuiltProgram.h"
+#include "testmain/FixtureCopy.h"
 #include "testmain/TestMain.h"
 
 #include <QDateTime>
@@ -445,7 +445,8 @@ private slots:
         };
         QTRY_VERIFY_WITH_TIMEOUT(titles().size() > 1, 30000);
         const QStringList stored = titles();
-        QVERIFY2(stored.contains(QStringLiteral("Groceries - List")), qPrintable(stored.join(u'|')));
+        QVERIFY2(stored.contains(QStringLiteral("Groceries - List")),
+                 qPrintable(stored.join(u'|')));
         QVERIFY(stored.contains(QStringLiteral("Groceries - Week")));
         QVERIFY(stored.contains(QStringLiteral("Groceries - Month")));
         QCOMPARE(stored.last(), QStringLiteral("New Task"));
@@ -502,8 +503,8 @@ private slots:
             QVERIFY(activate(QStringLiteral("Jorvane")));
             QVERIFY(run.xdotool({QStringLiteral("key"), QStringLiteral("ctrl+n")}));
             QVERIFY(activate(QStringLiteral("New Task")));
-            QVERIFY(run.xdotool({QStringLiteral("type"), QStringLiteral("--delay"),
-                                 QStringLiteral("30"), title}));
+            QVERIFY(run.xdotool(
+                {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), title}));
             QVERIFY(run.xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
             QTRY_VERIFY_WITH_TIMEOUT(!fileWithSummary(vdir.root(), title).isEmpty(), 30000);
         };

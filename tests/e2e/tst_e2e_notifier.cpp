@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "testmain/FixtureCopy.h"
 #include "testmain/BuiltProgram.h"
+#include "testmain/FixtureCopy.h"
 #include "testmain/TestMain.h"
 
 #include "platform/notices/LocalNotices.h"

@@ -3,8 +3,8 @@
 #include "DesktopSession.h"
 #include "platform/Defaults.h"
 #include "preferences/QuickActionShare.h"
-#include "testmain/FixtureCopy.h"
 #include "testmain/BuiltProgram.h"
+#include "testmain/FixtureCopy.h"
 #include "testmain/TestMain.h"
 
 #include <QDir>
@@ -156,9 +156,10 @@ private slots:
                              30000, mark),
                  run.output.constData());
         // Cancel is the default: the user turns to the confirmation and chooses Import.
-        QVERIFY2(run.waitFor(QRegularExpression(QStringLiteral("window shown: importConfirmation ")),
-                             30000, mark),
-                 run.output.constData());
+        QVERIFY2(
+            run.waitFor(QRegularExpression(QStringLiteral("window shown: importConfirmation ")),
+                        30000, mark),
+            run.output.constData());
         const quint64 confirmation = jv::test::DesktopSession::shownWindow(
             run.output, QStringLiteral("importConfirmation"), mark);
         QVERIFY(confirmation != 0);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "testmain/FixtureCopy.h"
 #include "testmain/BuiltProgram.h"
+#include "testmain/FixtureCopy.h"
 #include "testmain/TestMain.h"
 
 #include <QDate>
@@ -149,7 +149,8 @@ class TestE2eWidgets : public QObject
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), session.path("config"));
         env.insert(QStringLiteral("XDG_CACHE_HOME"), session.path("cache"));
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), session.path("runtime"));
-        env.insert(QStringLiteral("DISPLAY"), QLatin1Char(':') + QString::fromLatin1(number.trimmed()));
+        env.insert(QStringLiteral("DISPLAY"),
+                   QLatin1Char(':') + QString::fromLatin1(number.trimmed()));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         env.remove(QStringLiteral("WAYLAND_DISPLAY"));
         env.remove(QStringLiteral("JORVANE_CONFIG_DIR"));
@@ -214,8 +215,8 @@ private slots:
         }
         launch(session.host, session.env, binary("jorvane-widgets"));
         // The widget shows the user's tasks (the application's files, or the host's fetch).
-        QVERIFY2(session.host.waitFor(QRegularExpression(QStringLiteral("shows [^:]*: .*Buy oat milk")),
-                                      60000),
+        QVERIFY2(session.host.waitFor(
+                     QRegularExpression(QStringLiteral("shows [^:]*: .*Buy oat milk")), 60000),
                  session.host.output.constData());
         if (appRuns) {
             // The keyboard goes to the widget: the application's window is not the active one.
@@ -224,16 +225,19 @@ private slots:
                             {QStringLiteral("search"), QStringLiteral("--sync"),
                              QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
                              QString::number(session.host.process.processId())});
-            const QString widget = hostWindows.split(QLatin1Char('\n'), Qt::SkipEmptyParts).value(0);
+            const QString widget =
+                hostWindows.split(QLatin1Char('\n'), Qt::SkipEmptyParts).value(0);
             QVERIFY2(!widget.isEmpty(), session.host.output.constData());
             session.run(QStringLiteral("xdotool"),
                         {QStringLiteral("windowfocus"), QStringLiteral("--sync"), widget});
             const QString focused =
-                session.run(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")}).trimmed();
+                session.run(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")})
+                    .trimmed();
             const QStringList appWindows =
-                session.run(QStringLiteral("xdotool"),
-                            {QStringLiteral("search"), QStringLiteral("--pid"),
-                             QString::number(session.app.process.processId())})
+                session
+                    .run(QStringLiteral("xdotool"),
+                         {QStringLiteral("search"), QStringLiteral("--pid"),
+                          QString::number(session.app.process.processId())})
                     .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
             QVERIFY2(!appWindows.contains(focused), qPrintable(focused));
         }
@@ -247,8 +251,8 @@ private slots:
                      .isEmpty());
         QElapsedTimer taken;
         taken.start();
-        QVERIFY2(session.host.waitFor(QRegularExpression(QStringLiteral("shows [^:]*: .*Fresh basil")),
-                                      60000, mark),
+        QVERIFY2(session.host.waitFor(
+                     QRegularExpression(QStringLiteral("shows [^:]*: .*Fresh basil")), 60000, mark),
                  session.host.output.mid(mark).constData());
         qInfo("the widget showed the new task %lld ms after todoman ended", taken.elapsed());
         // With the application on the bus the host leaves the fetching to it.

@@ -647,9 +647,9 @@ private slots:
 
         QTRY_VERIFY2_WITH_TIMEOUT(
             valueOf(file, QStringLiteral("DESCRIPTION")).contains(u"#Later"),
-            qPrintable(valueOf(file, QStringLiteral("DESCRIPTION")) + QLatin1Char('\n') +
-                       QString::fromUtf8(
-                           (run.output += run.process.readAll()).mid(dragged).right(8000))),
+            qPrintable(
+                valueOf(file, QStringLiteral("DESCRIPTION")) + QLatin1Char('\n') +
+                QString::fromUtf8((run.output += run.process.readAll()).mid(dragged).right(8000))),
             120000);
         const QString notes = valueOf(file, QStringLiteral("DESCRIPTION"));
         QVERIFY2(!notes.contains(u"#Home"), qPrintable(notes));

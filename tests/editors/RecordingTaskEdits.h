@@ -179,7 +179,10 @@ public:
         calls << QStringLiteral("removeAllUndoActions");
         m_engine.removeAllUndoActions();
     }
-    QStringList tempIdentifiersStorage() const override { return m_engine.tempIdentifiersStorage(); }
+    QStringList tempIdentifiersStorage() const override
+    {
+        return m_engine.tempIdentifiersStorage();
+    }
     void clearTempIdentifiersStorage() override
     {
         calls << QStringLiteral("clearTempIdentifiersStorage");

@@ -14,7 +14,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-
 using namespace jv;
 using namespace jv::test;
 
@@ -42,7 +41,6 @@ QStringList linesStarting(const QByteArray &ics, const QString &name)
     }
     return result;
 }
-
 
 } // namespace
 

@@ -26,10 +26,10 @@
 #include "editors/NewTaskSheet.h"
 #include "editors/NewTaskWindow.h"
 #include "editors/QuickActionStrip.h"
-#include "itemstore/StoreBridge.h"
 #include "itemstore/JVDB.h"
 #include "itemstore/JVData.h"
 #include "itemstore/PerformScheduler.h"
+#include "itemstore/StoreBridge.h"
 #include "model/JVUser.h"
 #include "model/PerformNames.h"
 #include "model/ViewKind.h"
@@ -295,8 +295,8 @@ QList<Command> commandTable()
                          QStringLiteral("edits"), Setup::Board));
     table.append(Command("boardRow/Dates/quickAction:*", Effect::State, QStringLiteral("edits"),
                          Setup::BoardDated));
-    table.append(Command("boardRow/Priority/quickAction:*", Effect::State,
-                         QStringLiteral("edits"), Setup::Board));
+    table.append(Command("boardRow/Priority/quickAction:*", Effect::State, QStringLiteral("edits"),
+                         Setup::Board));
     table.append(Command("boardRow/Quick Actions/quickAction:*", Effect::State,
                          QStringLiteral("edits"), Setup::Board));
     // The Next page's card menu, on the first task of Groceries; last, since both move it.
@@ -1194,8 +1194,7 @@ private slots:
         // lands in it.
         if (path.endsWith(QStringLiteral("Make List from Subtasks"))) {
             QTRY_VERIFY2_WITH_TIMEOUT(
-                JVData::shared().currentList() &&
-                    JVData::shared().currentList()->identifier &&
+                JVData::shared().currentList() && JVData::shared().currentList()->identifier &&
                     !listsBefore.contains(*JVData::shared().currentList()->identifier),
                 "the new list was not shown", kLoadedWait);
         }
@@ -1234,8 +1233,9 @@ private slots:
         };
         QTRY_VERIFY2_WITH_TIMEOUT(
             [&] {
-                // A list made by an earlier row ("Make List from Subtasks") is selected once its change is
-                // fetched, which can come after Groceries was shown: show Groceries again.
+                // A list made by an earlier row ("Make List from Subtasks") is selected once its
+                // change is fetched, which can come after Groceries was shown: show Groceries
+                // again.
                 if (!JVData::shared().currentList() ||
                     JVData::shared().currentList()->title != QStringLiteral("Groceries")) {
                     selectListNamed(QStringLiteral("Groceries"), 0);
@@ -1701,8 +1701,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(outline->hasFocus(), 60000);
         QTest::keyClick(outline, Qt::Key_Home);
         QTest::keyClick(outline, Qt::Key_Down);
-        QTRY_COMPARE_WITH_TIMEOUT(shown->documentName(), HelpTopics::keyboardDocumentName(),
-                                  60000);
+        QTRY_COMPARE_WITH_TIMEOUT(shown->documentName(), HelpTopics::keyboardDocumentName(), 60000);
 
         // The keys as the window shows them: the first cell of each row of its tables.
         QSet<QString> listed;
@@ -1754,33 +1753,33 @@ private slots:
             keep.reset(menu);
         QStringList faults;
         QSet<QString> groups;
-        const std::function<void(QMenu *, const QString &, int)> walk =
-            [&](QMenu *m, const QString &path, int depth) {
-                open(m);
-                for (QAction *action : m->actions()) {
-                    if (action->isSeparator() || !action->isVisible())
-                        continue;
-                    const QString text = plainTitle(action->text());
-                    const QString name = path + QLatin1Char('/') + text;
-                    const bool letter = std::any_of(text.begin(), text.end(),
-                                                    [](QChar c) { return c.isLetter(); });
-                    const bool symbol = std::any_of(text.begin(), text.end(), [](QChar c) {
-                        return c != QLatin1Char('+') && (c.category() == QChar::Symbol_Math ||
-                                                         c.category() == QChar::Symbol_Other);
-                    });
-                    if (!letter || symbol)
-                        faults << name;
-                    if (depth == 0 && action->data().toString().startsWith(
-                                          QLatin1String("quickAction:")))
-                        faults << name + QStringLiteral(" (a quick action at the top)");
-                    if (action->menu()) {
-                        if (depth == 0 && action->menu()->objectName().endsWith(
-                                              QLatin1String("Menu")))
-                            groups << text;
-                        walk(action->menu(), name, depth + 1);
-                    }
+        const std::function<void(QMenu *, const QString &, int)> walk = [&](QMenu *m,
+                                                                            const QString &path,
+                                                                            int depth) {
+            open(m);
+            for (QAction *action : m->actions()) {
+                if (action->isSeparator() || !action->isVisible())
+                    continue;
+                const QString text = plainTitle(action->text());
+                const QString name = path + QLatin1Char('/') + text;
+                const bool letter =
+                    std::any_of(text.begin(), text.end(), [](QChar c) { return c.isLetter(); });
+                const bool symbol = std::any_of(text.begin(), text.end(), [](QChar c) {
+                    return c != QLatin1Char('+') && (c.category() == QChar::Symbol_Math ||
+                                                     c.category() == QChar::Symbol_Other);
+                });
+                if (!letter || symbol)
+                    faults << name;
+                if (depth == 0 &&
+                    action->data().toString().startsWith(QLatin1String("quickAction:")))
+                    faults << name + QStringLiteral(" (a quick action at the top)");
+                if (action->menu()) {
+                    if (depth == 0 && action->menu()->objectName().endsWith(QLatin1String("Menu")))
+                        groups << text;
+                    walk(action->menu(), name, depth + 1);
                 }
-            };
+            }
+        };
         walk(menu, host, 0);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
         for (const char *group : {"Dates", "Priority", "Quick Actions"})

@@ -11,8 +11,8 @@
 
 #include "app/AppDelegate.h"
 #include "app/MainWindowPaneWidgets.h"
-#include "itemstore/StoreBridge.h"
 #include "itemstore/JVData.h"
+#include "itemstore/StoreBridge.h"
 #include "platform/Defaults.h"
 #include "rendering/PrintOptions.h"
 #include "testmain/FixtureCopy.h"

@@ -12,9 +12,9 @@
 
 #include "app/AppDelegate.h"
 #include "app/SingleInstance.h"
+#include "itemstore/JVDB.h"
 #include "itemstore/StoreBridge.h"
 #include "itemstore/StoreChangeRefresher.h"
-#include "itemstore/JVDB.h"
 #include "testmain/FixtureCopy.h"
 #include "testmain/ProcessState.h"
 

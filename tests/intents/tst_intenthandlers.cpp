@@ -294,7 +294,7 @@ private slots:
         IntentTaskRequest fresh;
         fresh.title = QStringLiteral("Fresh");
         StoreWriter::shared().addTaskFromIntent(fresh,
-                                                   [](bool, const QString &, const QString &) {});
+                                                [](bool, const QString &, const QString &) {});
         session.refresh();
         session.advance(1.1);
         QVERIFY(answers.one());

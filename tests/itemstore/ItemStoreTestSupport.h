@@ -7,14 +7,14 @@
 // the asynchronous steps of a refresh cycle.
 
 #include "itemstore/ContainerFileWriter.h"
-#include "itemstore/StoreBridge.h"
-#include "itemstore/StoreChangeRefresher.h"
 #include "itemstore/ItemStoreInstances.h"
 #include "itemstore/JVDB.h"
 #include "itemstore/JVData.h"
 #include "itemstore/ListComputationServices.h"
 #include "itemstore/NotificationServices.h"
 #include "itemstore/PerformScheduler.h"
+#include "itemstore/StoreBridge.h"
+#include "itemstore/StoreChangeRefresher.h"
 #include "model/JVUser.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
@@ -280,8 +280,7 @@ public:
         const auto record = [this](const QString &entry) {
             return [this, entry] { m_entries << entry; };
         };
-        connect(&store, &JVDB::tasksPublished, this,
-                record(QStringLiteral("tasksPublished")));
+        connect(&store, &JVDB::tasksPublished, this, record(QStringLiteral("tasksPublished")));
         connect(&store, &JVDB::listsRefreshed, this,
                 record(QStringLiteral("RefreshListsNotification")));
         connect(&store, &JVDB::focusFilterChanged, this,

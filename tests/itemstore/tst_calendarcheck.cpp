@@ -2,8 +2,8 @@
 
 #include "ItemStoreTestSupport.h"
 
-#include "itemstore/StoreBridge.h"
 #include "itemstore/JVDB.h"
+#include "itemstore/StoreBridge.h"
 
 using namespace jv;
 using namespace jv::test;

@@ -177,7 +177,8 @@ private slots:
             // No completed task to cache is a cache all the same, and read once.
             JVDB store;
             store.saveCompletedTasks({task("x", true, 1)});
-            QVERIFY(!ContainerFiles::writeAtomically(cacheFile(), ContainerFiles::archiveItems({})));
+            QVERIFY(
+                !ContainerFiles::writeAtomically(cacheFile(), ContainerFiles::archiveItems({})));
             QVERIFY(store.loadCompletedTasksFile());
             QTRY_VERIFY(JVDBTestAccess(store).completedTasksLoaded());
             QVERIFY(store.published().fileLoadedCompletedTasks.isEmpty());

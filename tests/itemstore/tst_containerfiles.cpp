@@ -358,8 +358,7 @@ private slots:
         NotificationLog log(store);
         store.loadFiles();
         QVERIFY(store.refreshFlags().needFileSave);
-        QCOMPARE(log.entries(),
-                 (QStringList{"tasksPublished", "RefreshListsNotification"}));
+        QCOMPARE(log.entries(), (QStringList{"tasksPublished", "RefreshListsNotification"}));
         QVERIFY(StoreBridge::shared().tasksUpdated() && StoreBridge::shared().eventsUpdated());
     }
 
@@ -451,8 +450,7 @@ private slots:
             QVERIFY(store.eventsArray().isEmpty());
             return;
         }
-        QCOMPARE(log.entries(),
-                 (QStringList{"tasksPublished", "RefreshListsNotification"}));
+        QCOMPARE(log.entries(), (QStringList{"tasksPublished", "RefreshListsNotification"}));
         QCOMPARE(identifiers(store.tasksArray()), (QStringList{"A", "B"}));
         QCOMPARE(identifiers(store.eventsArray()), QStringList{"E"});
         QCOMPARE(store.listsArray().at(0).count, std::optional(2));
@@ -725,29 +723,33 @@ private slots:
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("list");
         QTest::addColumn<QStringList>("identifiers");
-        QTest::newRow("nothing changed") << "" << true << false << "" << "" << QStringList();
-        QTest::newRow("nothing changed, computations giving items")
-            << "" << false << false << "" << "" << QStringList();
-        QTest::newRow("a task's title")
-            << "title" << true << true << "tasks" << "" << QStringList{"b", "a", "done", "c"};
-        QTest::newRow("an event") << "event" << true << true << "events" << "" << QStringList{"E"};
-        QTest::newRow("the per-list cache")
-            << "cache" << true << true << "tasksInList" << "L1" << QStringList{"a"};
-        QTest::newRow("the sort order setting")
-            << "sorts" << true << true << "tasksInList-w" << "L1" << QStringList{"b", "a"};
+        QTest::newRow("nothing changed") << "" << true << false << ""
+                                         << "" << QStringList();
+        QTest::newRow("nothing changed, computations giving items") << "" << false << false << ""
+                                                                    << "" << QStringList();
+        QTest::newRow("a task's title") << "title" << true << true << "tasks"
+                                        << "" << QStringList{"b", "a", "done", "c"};
+        QTest::newRow("an event") << "event" << true << true << "events"
+                                  << "" << QStringList{"E"};
+        QTest::newRow("the per-list cache") << "cache" << true << true << "tasksInList"
+                                            << "L1" << QStringList{"a"};
+        QTest::newRow("the sort order setting") << "sorts" << true << true << "tasksInList-w"
+                                                << "L1" << QStringList{"b", "a"};
         QTest::newRow("the sort order setting, computations giving items")
-            << "sorts" << false << true << "tasksInList-w" << "ALL" << QStringList{"c", "b", "a"};
-        QTest::newRow("the next day")
-            << "nextDay" << true << true << "tasksInList-wc" << "L2" << QStringList();
-        QTest::newRow("a damaged record") << "damaged" << true << true << "" << "" << QStringList();
-        QTest::newRow("a record of other inputs")
-            << "otherInputs" << true << true << "" << "" << QStringList();
-        QTest::newRow("a file another program replaced")
-            << "replaced" << true << true << "" << "" << QStringList();
-        QTest::newRow("a file gone")
-            << "gone" << true << true << "tasksInList-wc" << "L2" << QStringList{"done"};
-        QTest::newRow("a write left unfinished")
-            << "pending" << true << true << "" << "" << QStringList();
+            << "sorts" << false << true << "tasksInList-w"
+            << "ALL" << QStringList{"c", "b", "a"};
+        QTest::newRow("the next day") << "nextDay" << true << true << "tasksInList-wc"
+                                      << "L2" << QStringList();
+        QTest::newRow("a damaged record") << "damaged" << true << true << ""
+                                          << "" << QStringList();
+        QTest::newRow("a record of other inputs") << "otherInputs" << true << true << ""
+                                                  << "" << QStringList();
+        QTest::newRow("a file another program replaced") << "replaced" << true << true << ""
+                                                         << "" << QStringList();
+        QTest::newRow("a file gone") << "gone" << true << true << "tasksInList-wc"
+                                     << "L2" << QStringList{"done"};
+        QTest::newRow("a write left unfinished") << "pending" << true << true << ""
+                                                 << "" << QStringList();
     }
 
     void aSaveFromTheInputsOnDiskBuildsNothing()
@@ -825,9 +827,8 @@ private slots:
         }
         QCOMPARE(next.filesWritten + next.filesUnchanged, 6);
         if (!file.isEmpty()) {
-            const QStringList found = list.isEmpty()
-                                          ? ::identifiers(*itemFile(file))
-                                          : ::identifiers(mapFile(file)->value(list));
+            const QStringList found = list.isEmpty() ? ::identifiers(*itemFile(file))
+                                                     : ::identifiers(mapFile(file)->value(list));
             QCOMPARE(found, identifiers);
             QVERIFY(containerFileStamps() != before);
         }

@@ -3,8 +3,8 @@
 #include "ItemStoreTestSupport.h"
 
 #include "itemstore/AppLifecycleServices.h"
-#include "itemstore/StoreBridge.h"
 #include "itemstore/JVDB.h"
+#include "itemstore/StoreBridge.h"
 
 #include <QRegularExpression>
 

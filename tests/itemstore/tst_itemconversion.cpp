@@ -249,7 +249,8 @@ private slots:
         QCOMPARE(items.at(0).identifier, QStringLiteral("a"));
         QCOMPARE(items.at(1).identifier, QStringLiteral("c"));
         QCOMPARE(items.at(0).calendarJVIdentifier, QStringLiteral("LIST-1"));
-        QVERIFY(ItemConversion::itemsFromReminders(QList<calstore::Reminder>(), context()).isEmpty());
+        QVERIFY(
+            ItemConversion::itemsFromReminders(QList<calstore::Reminder>(), context()).isEmpty());
     }
 
     void stableIdentifier_data()

@@ -39,8 +39,7 @@ QStringList identifiers(const ItemArray &items)
 class CountingComputations : public DefaultListComputationServices
 {
 public:
-    QList<JVItem> tasksForList(List &list, const ItemArray &items,
-                               bool updateCounts) const override
+    QList<JVItem> tasksForList(List &list, const ItemArray &items, bool updateCounts) const override
     {
         ++calls;
         return DefaultListComputationServices::tasksForList(list, items, updateCounts);

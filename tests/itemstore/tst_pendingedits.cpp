@@ -206,8 +206,10 @@ private slots:
                                  shared(addition), shared(carryingC),
                                  shared(titleEdit(QStringLiteral("A"), QStringLiteral("A2")))});
         const QList<JVItem> result =
-            JVDB::shared().applyPendingActions({task(QStringLiteral("A"), QStringLiteral("A1")),
-                                                task(QStringLiteral("B"), QStringLiteral("B1"))}).toList();
+            JVDB::shared()
+                .applyPendingActions({task(QStringLiteral("A"), QStringLiteral("A1")),
+                                      task(QStringLiteral("B"), QStringLiteral("B1"))})
+                .toList();
         // Fetched order, then the missing edited tasks in queue order.
         QCOMPARE(titles(result), (QStringList{"A:A2", "B:B2", "D:D edited", "C:C edited"}));
         QStringList queued;
@@ -228,8 +230,10 @@ private slots:
                                  shared(titleEdit(QStringLiteral("B"), QStringLiteral("B3"))),
                                  shared(deletion)});
         const QList<JVItem> result =
-            JVDB::shared().applyPendingActions({task(QStringLiteral("A"), QStringLiteral("A1")),
-                                                task(QStringLiteral("B"), QStringLiteral("B1"))}).toList();
+            JVDB::shared()
+                .applyPendingActions({task(QStringLiteral("A"), QStringLiteral("A1")),
+                                      task(QStringLiteral("B"), QStringLiteral("B1"))})
+                .toList();
         QCOMPARE(titles(result), QStringList{"B:B3"});
         QCOMPARE(m_edits->actionItems().size(), 4);
     }
@@ -252,7 +256,9 @@ private slots:
         JVDBTestAccess().compactList() = List();
         m_edits->setActionItems({shared(titleEdit(QStringLiteral("A"), QStringLiteral("A2")))});
         const QList<JVItem> result =
-            JVDB::shared().applyPendingActions({task(QStringLiteral("A"), QStringLiteral("A1"))}).toList();
+            JVDB::shared()
+                .applyPendingActions({task(QStringLiteral("A"), QStringLiteral("A1"))})
+                .toList();
         QCOMPARE(titles(result), QStringList{"A:A2"});
         QCOMPARE(m_edits->actionItems().size(), 1);
         QCOMPARE(m_edits->runs, 0);

@@ -3,8 +3,8 @@
 #include "ItemStoreTestSupport.h"
 
 #include "itemstore/ContainerFiles.h"
-#include "itemstore/StoreBridge.h"
 #include "itemstore/JVDB.h"
+#include "itemstore/StoreBridge.h"
 #include "platform/Paths.h"
 
 #include <QRegularExpression>
@@ -82,10 +82,9 @@ QMap<QString, QString> listCounts()
     QMap<QString, QString> counts;
     for (const List &list : JVDB::shared().listsArray()) {
         if (list.identifier)
-            counts.insert(*list.identifier,
-                          QStringLiteral("%1/%2")
-                              .arg(list.count.value_or(-1))
-                              .arg(list.completedCount.value_or(-1)));
+            counts.insert(*list.identifier, QStringLiteral("%1/%2")
+                                                .arg(list.count.value_or(-1))
+                                                .arg(list.completedCount.value_or(-1)));
     }
     return counts;
 }
@@ -221,7 +220,8 @@ private slots:
         QTest::newRow("a task renamed")
             << "home/work/report.ics"
             << todo("task-report", "Quarterly report, final", "PRIORITY:5\r\n")
-            << "Quarterly report, final" << "Quarterly report" << false;
+            << "Quarterly report, final"
+            << "Quarterly report" << false;
         QTest::newRow("a task completed")
             << "home/work/report.ics"
             << todo("task-report", "Quarterly report",
@@ -230,8 +230,8 @@ private slots:
         QTest::newRow("a task added")
             << "home/errands/new.ics" << todo("task-new", "Buy stamps", "DUE:20260320T100000Z\r\n")
             << "Buy stamps" << QString() << false;
-        QTest::newRow("a task removed") << "home/errands/groceries.ics" << QByteArray()
-                                        << QString() << "Buy groceries" << false;
+        QTest::newRow("a task removed") << "home/errands/groceries.ics" << QByteArray() << QString()
+                                        << "Buy groceries" << false;
         QTest::newRow("a repeating task moved")
             << "home/errands/fortnight.ics"
             << todo("task-fortnight", "Clean the windows",
@@ -242,13 +242,14 @@ private slots:
             << "home/family/yoga.ics"
             << vevent("event-yoga", "Yoga at noon", "20260317T120000", "20260317T130000",
                       "RRULE:FREQ=WEEKLY;BYDAY=TU;COUNT=2\r\n")
-            << "Yoga at noon" << "Yoga" << true;
+            << "Yoga at noon"
+            << "Yoga" << true;
         QTest::newRow("an event added")
             << "home/family/concert.ics"
-            << vevent("event-concert", "Concert", "20260319T200000", "20260319T220000")
-            << "Concert" << QString() << true;
-        QTest::newRow("an event removed") << "home/family/dentist.ics" << QByteArray()
-                                          << QString() << "Dentist" << true;
+            << vevent("event-concert", "Concert", "20260319T200000", "20260319T220000") << "Concert"
+            << QString() << true;
+        QTest::newRow("an event removed")
+            << "home/family/dentist.ics" << QByteArray() << QString() << "Dentist" << true;
     }
 
     void outsideChangesAreSplicedIn()
@@ -382,20 +383,23 @@ private slots:
         QTest::newRow("an open task renamed")
             << "home/work/report.ics"
             << todo("task-report", "Quarterly report, final", "PRIORITY:5\r\n")
-            << "Quarterly report, final" << "Quarterly report" << false;
+            << "Quarterly report, final"
+            << "Quarterly report" << false;
         QTest::newRow("a task completed long ago renamed")
             << "home/errands/old.ics" << todo("task-old", "Done last year, with a note", longAgo)
-            << "Done last year, with a note" << "Done last year" << false;
+            << "Done last year, with a note"
+            << "Done last year" << false;
         QTest::newRow("a task completed long ago reopened")
             << "home/errands/old.ics"
             << todo("task-old", "Done last year, reopened", "STATUS:NEEDS-ACTION\r\n")
-            << "Done last year, reopened" << "Done last year" << false;
+            << "Done last year, reopened"
+            << "Done last year" << false;
         QTest::newRow("a task completed long ago removed")
             << "home/errands/old.ics" << QByteArray() << QString() << "Done last year" << false;
         QTest::newRow("an event added")
             << "home/family/concert.ics"
-            << vevent("event-concert", "Concert", "20260319T200000", "20260319T220000")
-            << "Concert" << QString() << true;
+            << vevent("event-concert", "Concert", "20260319T200000", "20260319T220000") << "Concert"
+            << QString() << true;
     }
 
     void watchedChangesBesideCachedCompletedTasks()
@@ -409,10 +413,10 @@ private slots:
         for (const auto &[file, uid, title, year] :
              {std::tuple("old", "task-old", "Done last year", "2025"),
               std::tuple("older", "task-older", "Done two years ago", "2024")})
-            vdir.write(QStringLiteral("home/errands/%1.ics").arg(QLatin1String(file)),
-                       todo(uid, title,
-                            QByteArray("STATUS:COMPLETED\r\nCOMPLETED:") + year +
-                                "0501T080000Z\r\n"));
+            vdir.write(
+                QStringLiteral("home/errands/%1.ics").arg(QLatin1String(file)),
+                todo(uid, title,
+                     QByteArray("STATUS:COMPLETED\r\nCOMPLETED:") + year + "0501T080000Z\r\n"));
         StoreSession session(vdir.root(), localTime(2026, 3, 15, 10, 30));
         launchWatchedWithCachedTasks(session);
         JVDB &store = JVDB::shared();

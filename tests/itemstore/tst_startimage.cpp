@@ -36,9 +36,10 @@ JVItem fullItem(int n)
     item.realNotes = QStringLiteral("notes");
     item.calendarTitle = QStringLiteral("Errands");
     item.calendarJVIdentifier = QStringLiteral("list-1");
-    item.urlString = QString(); // null
+    item.urlString = QString();              // null
     item.locationTitle = QStringLiteral(""); // empty, not null
-    item.subtasks = {Subtask(QStringLiteral("first"), true), Subtask(QStringLiteral("second"), false)};
+    item.subtasks = {Subtask(QStringLiteral("first"), true),
+                     Subtask(QStringLiteral("second"), false)};
     item.remindersTags = {QStringLiteral("home"), QStringLiteral("Errands")};
     item.recurrenceDaysOfTheWeek = {2, 4};
     item.recurrenceDaysOfTheMonth = {-1};
@@ -76,12 +77,12 @@ JVItem fullItem(int n)
 // Every field, including those isEqual leaves out, and null against empty texts.
 bool sameFields(const JVItem &a, const JVItem &b)
 {
-    const QString *ta[] = {&a.identifier, &a.externalIdentifier, &a.title, &a.notes,
-                           &a.realNotes, &a.calendarTitle, &a.calendarJVIdentifier,
-                           &a.urlString, &a.locationTitle};
-    const QString *tb[] = {&b.identifier, &b.externalIdentifier, &b.title, &b.notes,
-                           &b.realNotes, &b.calendarTitle, &b.calendarJVIdentifier,
-                           &b.urlString, &b.locationTitle};
+    const QString *ta[] = {
+        &a.identifier,    &a.externalIdentifier,   &a.title,     &a.notes,        &a.realNotes,
+        &a.calendarTitle, &a.calendarJVIdentifier, &a.urlString, &a.locationTitle};
+    const QString *tb[] = {
+        &b.identifier,    &b.externalIdentifier,   &b.title,     &b.notes,        &b.realNotes,
+        &b.calendarTitle, &b.calendarJVIdentifier, &b.urlString, &b.locationTitle};
     for (int i = 0; i < 9; ++i) {
         if (*ta[i] != *tb[i] || ta[i]->isNull() != tb[i]->isNull())
             return false;
@@ -213,12 +214,16 @@ private slots:
         QTest::newRow("another version") << QByteArray("version") << QByteArray("another version");
         QTest::newRow("last byte gone") << QByteArray("truncated") << QByteArray("truncated");
         QTest::newRow("a byte of the body changed") << QByteArray("body") << QByteArray("checksum");
-        QTest::newRow("a table past the end") << QByteArray("table") << QByteArray("tables out of range");
-        QTest::newRow("more tasks than records") << QByteArray("taskcount") << QByteArray("tables out of range");
-        QTest::newRow("a text past the text table") << QByteArray("textref") << QByteArray("reference out of range");
-        QTest::newRow("a subtask past the list table") << QByteArray("subtaskref")
-                                                       << QByteArray("reference out of range");
-        QTest::newRow("integers past their table") << QByteArray("intref") << QByteArray("reference out of range");
+        QTest::newRow("a table past the end")
+            << QByteArray("table") << QByteArray("tables out of range");
+        QTest::newRow("more tasks than records")
+            << QByteArray("taskcount") << QByteArray("tables out of range");
+        QTest::newRow("a text past the text table")
+            << QByteArray("textref") << QByteArray("reference out of range");
+        QTest::newRow("a subtask past the list table")
+            << QByteArray("subtaskref") << QByteArray("reference out of range");
+        QTest::newRow("integers past their table")
+            << QByteArray("intref") << QByteArray("reference out of range");
     }
 
     // A damaged image is never taken, whichever part is damaged; the header's checksum is put
@@ -357,8 +362,8 @@ private slots:
             back = StartImage::load(root, c.day, &why);
             QFile::remove(StartImage::pathFor(root));
         } else {
-            back = StartImage::parse(data, root, StartImage::storeStamps(root)->digest, c.day,
-                                     &why);
+            back =
+                StartImage::parse(data, root, StartImage::storeStamps(root)->digest, c.day, &why);
         }
         if (damaged >= 0) {
             QVERIFY(!back);
@@ -382,7 +387,8 @@ private slots:
         QTest::addColumn<bool>("otherFiles");
         QTest::addColumn<int>("dayShift");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("another store root") << true << false << 0 << QStringLiteral("another store");
+        QTest::newRow("another store root")
+            << true << false << 0 << QStringLiteral("another store");
         QTest::newRow("other files") << false << true << 0 << QStringLiteral("stale");
         QTest::newRow("the next day") << false << false << 1 << QStringLiteral("another day");
         QTest::newRow("the day before") << false << false << -1 << QStringLiteral("another day");
@@ -402,9 +408,9 @@ private slots:
         if (otherFiles)
             digest[0] = char(digest[0] ^ 1);
         QString why;
-        const std::optional<StartImage::Contents> back = StartImage::parse(
-            data, otherRoot ? root + QStringLiteral("2") : root, digest, c.day.addDays(dayShift),
-            &why);
+        const std::optional<StartImage::Contents> back =
+            StartImage::parse(data, otherRoot ? root + QStringLiteral("2") : root, digest,
+                              c.day.addDays(dayShift), &why);
         QVERIFY(!back);
         QVERIFY2(why.contains(reason), qPrintable(why));
     }
@@ -591,9 +597,11 @@ private slots:
         QTest::addColumn<QString>("shownTitle");
         QTest::addColumn<QString>("goneTitle");
         QTest::newRow("a reminder retitled")
-            << QStringLiteral("home/work/report.ics") << QByteArray() << QStringLiteral("Report sent") << QStringLiteral("Quarterly report");
+            << QStringLiteral("home/work/report.ics") << QByteArray()
+            << QStringLiteral("Report sent") << QStringLiteral("Quarterly report");
         QTest::newRow("a reminder's file removed")
-            << QStringLiteral("home/work/report.ics") << QByteArray("-") << QStringLiteral("") << QStringLiteral("Quarterly report");
+            << QStringLiteral("home/work/report.ics") << QByteArray("-") << QStringLiteral("")
+            << QStringLiteral("Quarterly report");
         QTest::newRow("a reminder's file added")
             << QStringLiteral("home/work/new.ics")
             << QByteArray("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//x//EN\r\nBEGIN:VTODO\r\n"
@@ -738,7 +746,9 @@ private:
             return QFile::exists(imagePath);
         };
         [&] { QTRY_VERIFY_WITH_TIMEOUT(written(), 30000); }();
-        [&] { QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(calstore::IndexFile::pathFor(root)), 30000); }();
+        [&] {
+            QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(calstore::IndexFile::pathFor(root)), 30000);
+        }();
     }
 };
 

@@ -59,19 +59,23 @@ ViewStateSetter viewStateSetter(const QString &name)
     const QHash<QString, ViewStateSetter> setters{
         {QStringLiteral("setCurrentView"),
          {[](ViewState &d) { d.setCurrentView(ViewKind::Week); },
-          {}, CurrentViewChanged,
+          {},
+          CurrentViewChanged,
           [](const ViewState &d) { return d.currentView() == ViewKind::Week; }}},
         {QStringLiteral("announceCurrentView"),
          {[](ViewState &d) { d.announceCurrentView(ViewKind::BoardByTag); },
-          {}, CurrentViewChanged,
+          {},
+          CurrentViewChanged,
           [](const ViewState &d) { return d.currentView() == ViewKind::BoardByTag; }}},
         {QStringLiteral("setCurrentList"),
          {[list](ViewState &d) { d.setCurrentList(list); },
-          {}, RefreshItems,
+          {},
+          RefreshItems,
           [list](const ViewState &d) { return d.currentList() == list; }}},
         {QStringLiteral("showCurrentList"),
          {[list](ViewState &d) { d.showCurrentList(list); },
-          {}, RefreshItems,
+          {},
+          RefreshItems,
           [list](const ViewState &d) { return d.currentList() == list; }}},
         {QStringLiteral("setCurrentSelectedItems"),
          {[task](ViewState &d) { d.setCurrentSelectedItems({task}); },
@@ -82,48 +86,60 @@ ViewStateSetter viewStateSetter(const QString &name)
           RefreshItems, [](const ViewState &d) { return d.isFocusRunning(); }}},
         {QStringLiteral("setSelectedDate"),
          {[day](ViewState &d) { d.setSelectedDate(day); },
-          {}, CurrentSelectedItemChanged,
+          {},
+          CurrentSelectedItemChanged,
           [day](const ViewState &d) { return d.selectedDate() == std::optional(day); }}},
         {QStringLiteral("setCurrentListItems"),
          {[task](ViewState &d) { d.setCurrentListItems({task}); },
-          {}, RefreshItems,
+          {},
+          RefreshItems,
           [task](const ViewState &d) { return d.currentListItems() == QList<JVItem>{task}; }}},
         {QStringLiteral("setCurrentListAllItems"),
          {[task](ViewState &d) { d.setCurrentListAllItems({task}); },
-          {}, RefreshItems,
+          {},
+          RefreshItems,
           [task](const ViewState &d) { return d.currentListAllItems() == QList<JVItem>{task}; }}},
         {QStringLiteral("setSearching"),
-         {[](ViewState &d) { d.setSearching(true); }, {},
-          RefreshItems, [](const ViewState &d) { return d.isSearching(); }}},
+         {[](ViewState &d) { d.setSearching(true); },
+          {},
+          RefreshItems,
+          [](const ViewState &d) { return d.isSearching(); }}},
         {QStringLiteral("setWidgetStatusChanged"),
          {[](ViewState &d) { d.setWidgetStatusChanged(true); },
-          {}, RefreshItems,
+          {},
+          RefreshItems,
           [](const ViewState &d) { return d.widgetStatusChanged(); }}},
         {QStringLiteral("setBlockRefresh"),
-         {[](ViewState &d) { d.setBlockRefresh(true); }, {},
-          RefreshItems, [](const ViewState &d) { return d.blockRefresh(); }}},
+         {[](ViewState &d) { d.setBlockRefresh(true); },
+          {},
+          RefreshItems,
+          [](const ViewState &d) { return d.blockRefresh(); }}},
         {QStringLiteral("setManuallyChangingLayout"),
          {[](ViewState &d) { d.setManuallyChangingLayout(true); },
-          {}, RefreshItems,
+          {},
+          RefreshItems,
           [](const ViewState &d) { return d.isManuallyChangingLayout(); }}},
         {QStringLiteral("saveBoardTableOffsetY"),
          {[](ViewState &d) {
               d.saveBoardTableOffsetY(QStringLiteral("Home"), {{QStringLiteral("Today"), 40.0}});
           },
-          {}, RefreshItems,
+          {},
+          RefreshItems,
           [](const ViewState &d) {
               return d.savedBoardTableOffsetY().value(QStringLiteral("Home")) ==
                      QMap<QString, double>{{QStringLiteral("Today"), 40.0}};
           }}},
         {QStringLiteral("setParentItemForDraggingSubtasks"),
          {[task](ViewState &d) { d.setParentItemForDraggingSubtasks(task); },
-          {}, RefreshItems,
+          {},
+          RefreshItems,
           [task](const ViewState &d) {
               return d.parentItemForDraggingSubtasks() == std::optional(task);
           }}},
         {QStringLiteral("setFocusOn"),
          {[](ViewState &d) { d.setFocusOn(FocusOnType::mid); },
-          {}, CurrentSelectedItemChanged,
+          {},
+          CurrentSelectedItemChanged,
           [](const ViewState &d) { return d.focusOn() == FocusOnType::mid; }}},
     };
     return setters.value(name);
@@ -241,8 +257,8 @@ private slots:
         QTest::addColumn<int>("postsPerCall");
         QTest::addColumn<QStringList>("signalsPerCall");
         QTest::newRow("selection set")
-            << QStringLiteral("setCurrentSelectedItems") << QString(CurrentSelectedItemChanged)
-            << 1 << QStringList{"selectedItemsAnnounced"};
+            << QStringLiteral("setCurrentSelectedItems") << QString(CurrentSelectedItemChanged) << 1
+            << QStringList{"selectedItemsAnnounced"};
         QTest::newRow("selection announced")
             << QStringLiteral("announceSelectedItems") << QString(CurrentSelectedItemChanged) << 1
             << QStringList{"selectedItemsAnnounced"};
@@ -256,8 +272,8 @@ private slots:
         QTest::newRow("items refresh announced")
             << QStringLiteral("announceItemsRefresh") << QString(RefreshItems) << 1
             << QStringList{"itemsRefreshAnnounced"};
-        QTest::newRow("list, silent") << QStringLiteral("setCurrentList") << QString(RefreshItems)
-                                      << 0 << QStringList{};
+        QTest::newRow("list, silent")
+            << QStringLiteral("setCurrentList") << QString(RefreshItems) << 0 << QStringList{};
         QTest::newRow("items refresh requested")
             << QStringLiteral("requestItemsRefresh") << QString(RefreshItems) << 0
             << QStringList{"itemsRefreshRequested"};
@@ -284,8 +300,7 @@ private slots:
             {QStringLiteral("announceItemsRefresh"),
              [](ViewState &s) { s.announceItemsRefresh(); }},
             {QStringLiteral("setCurrentList"), [list](ViewState &s) { s.setCurrentList(list); }},
-            {QStringLiteral("requestItemsRefresh"),
-             [](ViewState &s) { s.requestItemsRefresh(); }},
+            {QStringLiteral("requestItemsRefresh"), [](ViewState &s) { s.requestItemsRefresh(); }},
         };
         const std::function<void(ViewState &)> call = calls.value(member);
         QVERIFY(call);

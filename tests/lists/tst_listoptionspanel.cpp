@@ -3,10 +3,10 @@
 // The option controls both list editors share, offscreen: previous colours, undated tasks,
 // calendars, default view and sort.
 
+#include "itemstore/ViewState.h"
 #include "lists/ListEditorOptions.h"
 #include "lists/ListEditorSheets.h"
 #include "lists/ListOptionsPanel.h"
-#include "itemstore/ViewState.h"
 #include "model/ColorStrings.h"
 #include "model/JVUser.h"
 #include "testmain/ProcessState.h"

@@ -104,9 +104,7 @@ private slots:
         QCOMPARE(picker.tableView()->model()->rowCount(), 15);
         int chosen = -1;
         connect(&picker, &SelectRecommendationDialog::finished, this,
-                [&](SelectRecommendationDialog *p) {
-                    chosen = p->selectedRecommendationIndex();
-                });
+                [&](SelectRecommendationDialog *p) { chosen = p->selectedRecommendationIndex(); });
         picker.doneButtonAction();
         QCOMPARE(chosen, -1);
         QVERIFY(picker.isVisible());

@@ -7,9 +7,9 @@
 #include "ListsTestSupport.h"
 #include "storewriter/tst_storewriter_support.h"
 
+#include "itemstore/ViewState.h"
 #include "lists/AddListDialog.h"
 #include "lists/ListEditorOptions.h"
-#include "itemstore/ViewState.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -111,8 +111,8 @@ private slots:
     {
         SelectTypeDialog first({{"type", qlonglong(0)}}, 1, false);
         QVERIFY(!first.orderView()->isVisibleTo(&first));
-        SelectTypeDialog third(
-            {{"type", qlonglong(0)}, {"isAnd", true}, {"order", qlonglong(2)}}, 3, false);
+        SelectTypeDialog third({{"type", qlonglong(0)}, {"isAnd", true}, {"order", qlonglong(2)}},
+                               3, false);
         QVERIFY(third.orderView()->isVisibleTo(&third));
         QCOMPARE(third.orderPopUpButton()->count(), 2);
         QCOMPARE(third.orderPopUpButton()->currentText(), QStringLiteral("2"));

@@ -7,13 +7,13 @@
 #include "ListsTestSupport.h"
 
 #include "actions/JVAction.h"
+#include "itemstore/ViewState.h"
 #include "lists/AddSmartListDialog.h"
 #include "lists/ListEditorOptions.h"
 #include "lists/SegmentedControl.h"
 #include "lists/SelectListsDialog.h"
 #include "lists/SelectTypeDialog.h"
 #include "lists/SmartListPresets.h"
-#include "itemstore/ViewState.h"
 #include "platform/UndoManager.h"
 
 #include <QComboBox>

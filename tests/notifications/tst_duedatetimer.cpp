@@ -102,8 +102,8 @@ private slots:
         session.refresh();
         LocalNotificationServices services;
         int published = 0;
-        const auto connection = QObject::connect(&JVDB::shared(), &JVDB::tasksPublished,
-                                                 [&published] { ++published; });
+        const auto connection =
+            QObject::connect(&JVDB::shared(), &JVDB::tasksPublished, [&published] { ++published; });
         services.startDueDateTimer(kNoon.addSecs(60));
         session.advance(59);
         QCOMPARE(published, 0);

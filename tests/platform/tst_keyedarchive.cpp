@@ -190,7 +190,7 @@ private slots:
     // and a bad element anywhere refuses the whole array as a reading in one go does.
     void longArraysReadInParts_data()
     {
-        QTest::addColumn<int>("badAt"); // -1: none
+        QTest::addColumn<int>("badAt");    // -1: none
         QTest::addColumn<bool>("foreign"); // the bad element: another class, or no record
         QTest::addColumn<KeyedArchiveRefusal>("refusal");
         using R = KeyedArchiveRefusal;
@@ -223,8 +223,8 @@ private slots:
         KeyedArchiveLimits inParts;
         inParts.readInParts = true;
         KeyedArchiveRefusal reason = KeyedArchiveRefusal::None;
-        const auto decoded = KeyedUnarchiver::unarchiveArray<Sample>(
-            QCborValue(elements).toCbor(), inParts, &reason);
+        const auto decoded = KeyedUnarchiver::unarchiveArray<Sample>(QCborValue(elements).toCbor(),
+                                                                     inParts, &reason);
         QCOMPARE(reason, refusal);
         if (refusal != KeyedArchiveRefusal::None) {
             QVERIFY(!decoded);

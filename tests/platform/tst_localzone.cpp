@@ -44,9 +44,8 @@ private slots:
         tzset();
         const QByteArray device = QTimeZone::systemTimeZoneId();
         const auto localMoments = [] {
-            return QList<qint64>{
-                QDateTime(QDate(2026, 1, 15), QTime(8, 45)).toSecsSinceEpoch(),
-                QDateTime(QDate(2026, 7, 1), QTime(22, 10)).toSecsSinceEpoch()};
+            return QList<qint64>{QDateTime(QDate(2026, 1, 15), QTime(8, 45)).toSecsSinceEpoch(),
+                                 QDateTime(QDate(2026, 7, 1), QTime(22, 10)).toSecsSinceEpoch()};
         };
         const QList<qint64> before = localMoments();
 

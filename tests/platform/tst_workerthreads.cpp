@@ -70,9 +70,8 @@ private slots:
     {
         const qsizetype before = threadsAlive();
         std::atomic<qsizetype> done{0};
-        ParallelParts::run(1 << 16, 1, 64, [&](int, qsizetype begin, qsizetype end) {
-            done += end - begin;
-        });
+        ParallelParts::run(1 << 16, 1, 64,
+                           [&](int, qsizetype begin, qsizetype end) { done += end - begin; });
         QCOMPARE(done.load(), qsizetype(1 << 16));
         QTRY_VERIFY_WITH_TIMEOUT(threadsAlive() <= before, kEndedWithinMs);
     }

@@ -12,9 +12,9 @@
 #include "lists/ListIconImages.h"
 #include "lists/SegmentedControl.h"
 #include "preferences/PrefForm.h"
+#include "preferences/PrefNewTaskPane.h"
 #include "preferences/PrefNewTaskRules.h"
 #include "preferences/PrefNewTaskSheets.h"
-#include "preferences/PrefNewTaskPane.h"
 #include "preferences/PrefSheet.h"
 #include "preferences/PrefSnippetsDialog.h"
 #include "preferences/PrefTabs.h"
@@ -67,8 +67,7 @@ private slots:
     {
         PreferencesFixture fixture;
         PrefTabs window(m_data);
-        auto *pane =
-            qobject_cast<PrefNewTaskPane *>(window.pane(QStringLiteral("New Task")));
+        auto *pane = qobject_cast<PrefNewTaskPane *>(window.pane(QStringLiteral("New Task")));
         QVERIFY(pane);
         QCOMPARE(pane->snippetsDescription()->text(), QStringLiteral("On"));
         QCOMPARE(pane->contextualDescription()->text(), QStringLiteral("List, Smart List"));
@@ -356,8 +355,8 @@ private slots:
         pane.openSnippets();
         auto *sheet = qobject_cast<PrefSnippetsDialog *>(pane.openSheet());
         QVERIFY(sheet);
-        QCOMPARE(sheet->tableView()->count(), PrefSnippetsDialog::kFirstCustomRow +
-                                                  sheet->snippets().customRules().size());
+        QCOMPARE(sheet->tableView()->count(),
+                 PrefSnippetsDialog::kFirstCustomRow + sheet->snippets().customRules().size());
         sheet->checkButton()->click();
         QCOMPARE(sheet->tableView()->count(), 0);
         QVERIFY(!sheet->segmentedControl()->isEnabled());
@@ -387,8 +386,7 @@ private slots:
         QCOMPARE(rules.size(), before + 1);
         QCOMPARE(rules.last().value(QStringLiteral("word")).toString(), QStringLiteral("asap"));
         QCOMPARE(rules.last().value(QStringLiteral("resultType")).toString(), QStringLiteral("2"));
-        QCOMPARE(sheet.tableView()->count(),
-                 PrefSnippetsDialog::kFirstCustomRow + before + 1);
+        QCOMPARE(sheet.tableView()->count(), PrefSnippetsDialog::kFirstCustomRow + before + 1);
     }
 };
 

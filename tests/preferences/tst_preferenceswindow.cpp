@@ -153,8 +153,11 @@ private slots:
         const auto restore = qScopeGuard([font] { QApplication::setFont(font); });
         const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
         const auto describe = [](const QRect &r) {
-            return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(
-                r.height());
+            return QStringLiteral("%1,%2 %3x%4")
+                .arg(r.x())
+                .arg(r.y())
+                .arg(r.width())
+                .arg(r.height());
         };
         PrefTabs window(m_data);
         window.move(available.left() + 20, available.top() + available.height() / 2);
@@ -292,8 +295,8 @@ private slots:
         PrefSheet board(PrefSheets::boardView(m_data.viewState()));
         board.doneButtonAction();
         QCOMPARE(PreferencesFixture::storedKeys(), before);
-        QCOMPARE(recorder.takePosts(), (QStringList{"itemsRefreshRequested",
-                                                    "CurrentSelectedItemChangedNotification"}));
+        QCOMPARE(recorder.takePosts(),
+                 (QStringList{"itemsRefreshRequested", "CurrentSelectedItemChangedNotification"}));
 
         PrefSheet list(PrefSheets::listView(m_data.viewState()));
         list.doneButtonAction();
@@ -328,8 +331,8 @@ private slots:
         QCOMPARE(PreferencesFixture::storedKeys(), expected);
         QCOMPARE(PreferencesFixture::storedValue(SettingsKey::listViewAddButton).toInt(), 0);
         QCOMPARE(fixture.sync->calls, QStringList{QStringLiteral("others")});
-        QCOMPARE(recorder.takePosts(), (QStringList{"itemsRefreshRequested",
-                                                    "CurrentSelectedItemChangedNotification"}));
+        QCOMPARE(recorder.takePosts(),
+                 (QStringList{"itemsRefreshRequested", "CurrentSelectedItemChangedNotification"}));
     }
 
     // The sound sheet: only what changed is written, and the General pane's box follows.

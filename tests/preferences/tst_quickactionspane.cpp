@@ -123,8 +123,8 @@ private slots:
         QCOMPARE(writes.count, 0);
 
         PrefTabs window(m_data);
-        auto *pane = qobject_cast<PrefQuickActionsPane *>(
-            window.pane(QStringLiteral("Quick Actions")));
+        auto *pane =
+            qobject_cast<PrefQuickActionsPane *>(window.pane(QStringLiteral("Quick Actions")));
         QVERIFY(pane);
         window.show();
         PrefEditQuickActionDialog *editor = pane->addQuickAction();
@@ -366,8 +366,7 @@ private slots:
 
         WriteCounter writes(SettingsKey::jvFavs);
         int rebuilt = 0;
-        connect(editor, &EditFavouriteDialog::favouritesChanged, this,
-                [&rebuilt] { ++rebuilt; });
+        connect(editor, &EditFavouriteDialog::favouritesChanged, this, [&rebuilt] { ++rebuilt; });
         editor->selectRow(0);
         editor->editSelected();
         QCOMPARE(editor->addEditButton()->text(), QStringLiteral("Edit"));

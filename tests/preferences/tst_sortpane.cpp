@@ -17,8 +17,8 @@
 #include "platform/Defaults.h"
 #include "preferences/PrefForm.h"
 #include "preferences/PrefReorder.h"
-#include "preferences/PrefSortSheets.h"
 #include "preferences/PrefSortPane.h"
+#include "preferences/PrefSortSheets.h"
 #include "preferences/PrefTabs.h"
 
 #include "testmain/TestMain.h"
@@ -181,9 +181,9 @@ private slots:
     void theSheetShowsTheOrderAndRefusesAnEmptyOne()
     {
         PreferencesFixture fixture;
-        PrefCustomSortOrderDialog sheet(
-            {QStringLiteral("dateA"), QStringLiteral("priority"), QStringLiteral("listOrder"),
-             QStringLiteral("sort"), QStringLiteral("createdTimeA")});
+        PrefCustomSortOrderDialog sheet({QStringLiteral("dateA"), QStringLiteral("priority"),
+                                         QStringLiteral("listOrder"), QStringLiteral("sort"),
+                                         QStringLiteral("createdTimeA")});
         QCOMPARE(rowTexts(sheet.tableView()), (QStringList{"Due Date", "Priority", "List Order",
                                                            "Manual sort", "Created Time"}));
         QVERIFY(sheet.control(0)->isSelected(0));

@@ -8,8 +8,8 @@
 #include "platform/DateFormatter.h"
 #include "platform/Defaults.h"
 #include "preferences/PrefSyncPane.h"
-#include "sync/SettingsSync.h"
 #include "sync/PropertyListXml.h"
+#include "sync/SettingsSync.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -140,7 +140,7 @@ private slots:
         QVERIFY(
             QFileInfo::exists(m_root.path() + QStringLiteral("/Documents/Settings/lists.plist")));
         QCOMPARE(SettingsSync::readSettingsFile(m_root.path() +
-                                               QStringLiteral("/Documents/Settings/themes.plist"))
+                                                QStringLiteral("/Documents/Settings/themes.plist"))
                      .value(QStringLiteral("device"))
                      .toString(),
                  QStringLiteral("desktop"));

@@ -320,9 +320,8 @@ private slots:
         QVERIFY(!sheet.segmentedControl()->button(0)->isEnabled());
         sheet.segmentedControl()->button(2)->click();
         QStringList handed{QStringLiteral("not yet")};
-        connect(
-            &sheet, &PrefAddSubtasksDialog::closed, this,
-            [&handed](PrefAddSubtasksDialog *closed) { handed = closed->currentTexts(); });
+        connect(&sheet, &PrefAddSubtasksDialog::closed, this,
+                [&handed](PrefAddSubtasksDialog *closed) { handed = closed->currentTexts(); });
         sheet.closeButton()->click();
         QCOMPARE(handed, QStringList());
     }
@@ -347,9 +346,8 @@ private slots:
         sheet.textField()->setText(QStringLiteral("two"));
         sheet.addButton()->click();
         QList<QStringList> handed;
-        connect(
-            &sheet, &PrefAddSubtasksDialog::closed, this,
-            [&handed](PrefAddSubtasksDialog *closed) { handed << closed->currentTexts(); });
+        connect(&sheet, &PrefAddSubtasksDialog::closed, this,
+                [&handed](PrefAddSubtasksDialog *closed) { handed << closed->currentTexts(); });
         if (how == QLatin1String("Close"))
             sheet.closeButton()->click();
         else if (how == QLatin1String("Escape"))

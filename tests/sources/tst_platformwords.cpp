@@ -26,11 +26,10 @@ const QList<QRegularExpression> &foreignWords()
 {
     static const QList<QRegularExpression> words = [] {
         QList<QRegularExpression> list;
-        for (const char *word :
-             {"dock", "dock icon", "taps?", "tapp(ed|ing)", "swip(e|ed|es|ing)", "exchange",
-              "finder", "menu bar extra", "this mac", "macos", "iphone", "ipad", "force touch",
-              "command-click", "option-click", "control-click", "places and contacts",
-              "open in reminders"})
+        for (const char *word : {"dock", "dock icon", "taps?", "tapp(ed|ing)", "swip(e|ed|es|ing)",
+                                 "exchange", "finder", "menu bar extra", "this mac", "macos",
+                                 "iphone", "ipad", "force touch", "command-click", "option-click",
+                                 "control-click", "places and contacts", "open in reminders"})
             list.append(QRegularExpression(QStringLiteral("\\b%1\\b").arg(QLatin1String(word)),
                                            QRegularExpression::CaseInsensitiveOption));
         return list;
@@ -48,8 +47,7 @@ QList<std::pair<int, QString>> sourceStrings(const QString &text)
     static const QRegularExpression call(
         QStringLiteral("(?:\\btr|\\btranslate|QT_TR_NOOP|QT_TRANSLATE_NOOP)\\s*\\(\\s*(?:") +
         quoted + QStringLiteral("\\s*,\\s*)?((?:") + quoted + QStringLiteral("\\s*)+)"));
-    static const QRegularExpression literal(
-        QStringLiteral("\"((?:[^\"\\\\]|\\\\.)*)\""));
+    static const QRegularExpression literal(QStringLiteral("\"((?:[^\"\\\\]|\\\\.)*)\""));
     QList<std::pair<int, QString>> found;
     QRegularExpressionMatchIterator calls = call.globalMatch(text);
     while (calls.hasNext()) {

@@ -2,9 +2,9 @@
 
 #include "tst_storewriter_support.h"
 
-#include "storewriter/ReminderMigrations.h"
 #include "itemstore/SyncWriterServices.h"
 #include "model/PerItemData.h"
+#include "storewriter/ReminderMigrations.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

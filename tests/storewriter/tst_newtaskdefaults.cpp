@@ -126,7 +126,7 @@ private slots:
     {
         setDefaults(defaults(1, "09:00"));
         StoreWriter::shared().addTaskFromText(QStringLiteral("Renew the parking permit"),
-                                                 QStringLiteral("Form B, two photos"), true);
+                                              QStringLiteral("Form B, two photos"), true);
         QByteArray ics = task(QStringLiteral("Renew the parking permit"));
         QCOMPARE(linesNamed(ics, "UID").size(), 1);
         // The task and its alarm have new identifiers; the zone's definition comes from the
@@ -249,16 +249,14 @@ private slots:
         };
         List list = smartList(filters);
         JVUser::shared().setValue(SettingsKey::v3TagOnNotes, false);
-        StoreWriter::shared().addTaskInCurrentList(QStringLiteral("Vacuum"), list, 0,
-                                                      std::nullopt);
+        StoreWriter::shared().addTaskInCurrentList(QStringLiteral("Vacuum"), list, 0, std::nullopt);
         StoreWriter::shared().commit();
         QByteArray ics = task(QStringLiteral("Vacuum #home"));
         QVERIFY(!ics.isEmpty());
         QCOMPARE(linesNamed(ics, "PRIORITY"), QStringList{"PRIORITY:5"});
 
         JVUser::shared().setValue(SettingsKey::v3TagOnNotes, true);
-        StoreWriter::shared().addTaskInCurrentList(QStringLiteral("Dust"), list, 0,
-                                                      std::nullopt);
+        StoreWriter::shared().addTaskInCurrentList(QStringLiteral("Dust"), list, 0, std::nullopt);
         StoreWriter::shared().commit();
         ics = task(QStringLiteral("Dust"));
         QCOMPARE(linesNamed(ics, "DESCRIPTION"), QStringList{"DESCRIPTION: #home"});
@@ -267,8 +265,8 @@ private slots:
     void linesAreSavedWithoutACommit()
     {
         StoreWriter::shared().addTaskInCurrentList(QStringLiteral("Pasted line"),
-                                                      singleList(m_session->listIdentifier(kWork)),
-                                                      2, localTime(2026, 3, 18));
+                                                   singleList(m_session->listIdentifier(kWork)), 2,
+                                                   localTime(2026, 3, 18));
         QVERIFY(m_session->store().hasUncommittedChanges());
         QVERIFY(task(QStringLiteral("Pasted line"), kWork).isEmpty());
         StoreWriter::shared().commit();
@@ -326,8 +324,7 @@ private slots:
         QCOMPARE(selected, QStringList{"DEFAULT-LIST"});
 
         JVUser::shared().setValue(SettingsKey::v3NewTaskContextualList, true);
-        StoreWriter::shared().addTaskFromText(QStringLiteral("Elsewhere again"), QString(),
-                                                 true);
+        StoreWriter::shared().addTaskFromText(QStringLiteral("Elsewhere again"), QString(), true);
         QCOMPARE(selected.size(), 1);
 
         JVUser::shared().setValue(SettingsKey::v3NewTaskContextualList, false);

@@ -238,11 +238,11 @@ private slots:
                                                                              {"startDate", -100},
                                                                              {"startTime", ""}});
         StoreWriter::shared().addTasksFromText(QStringLiteral("water the plants"),
-                                                  {.titleSuffix = QStringLiteral("(weekly)"),
-                                                   .notes = QStringLiteral("Balcony too"),
-                                                   .priority = 9,
-                                                   .defaultDueDate = true},
-                                                  {});
+                                               {.titleSuffix = QStringLiteral("(weekly)"),
+                                                .notes = QStringLiteral("Balcony too"),
+                                                .priority = 9,
+                                                .defaultDueDate = true},
+                                               {});
         const JVItem &item = m_edits->added.first();
         QCOMPARE(item.title, QStringLiteral("water the plants (weekly)"));
         QCOMPARE(dateText(item.dueDateInt), QStringLiteral("2026-03-15 17:45"));
@@ -258,10 +258,10 @@ private slots:
         int calls = 0;
         bool success = true;
         StoreWriter::shared().smartAddFromURL(QStringLiteral("lost task"), false,
-                                                 [&](bool ok, const QString &) {
-                                                     ++calls;
-                                                     success = ok;
-                                                 });
+                                              [&](bool ok, const QString &) {
+                                                  ++calls;
+                                                  success = ok;
+                                              });
         QCOMPARE(calls, 1);
         QVERIFY(!success);
         QVERIFY(m_sounds->effects.isEmpty());
@@ -305,7 +305,7 @@ private slots:
         ItemStoreInstances::reset();
         int calls = 0;
         StoreWriter::shared().smartAddFromURL(QStringLiteral("nothing"), false,
-                                                 [&](bool, const QString &) { ++calls; });
+                                              [&](bool, const QString &) { ++calls; });
         QCOMPARE(calls, 0);
         QVERIFY(m_edits->added.isEmpty());
     }

@@ -399,8 +399,8 @@ private slots:
         if (!readOnly.isReadOnly())
             QSKIP("this file system cannot make a folder read-only");
         StoreWriter::shared().updateList(*session.store().calendarWithIdentifier(kWork),
-                                            QStringLiteral("Renamed"), QColor(Qt::black),
-                                            ListOptions());
+                                         QStringLiteral("Renamed"), QColor(Qt::black),
+                                         ListOptions());
         QCOMPARE(singleList(identifier)->title, QStringLiteral("Work"));
         QCOMPARE(readFile(session.vdir().path("home/work/displayname")), QByteArray("Work"));
         session.advance(0.3);

@@ -201,10 +201,10 @@ private slots:
     void anEditChangesOnlyTheGivenFields()
     {
         StoreWriter::shared().saveEventEdits(QStringLiteral("event-dentist"),
-                                                {.title = QStringLiteral("Dentist (moved)"),
-                                                 .start = localTime(2026, 3, 18, 11, 15),
-                                                 .end = localTime(2026, 3, 18, 12, 0)},
-                                                0);
+                                             {.title = QStringLiteral("Dentist (moved)"),
+                                              .start = localTime(2026, 3, 18, 11, 15),
+                                              .end = localTime(2026, 3, 18, 12, 0)},
+                                             0);
         const QByteArray dentist = readFile(calendarFolder() + "/dentist.ics");
         QCOMPARE(linesNamed(dentist, "SUMMARY"), QStringList{"SUMMARY:Dentist (moved)"});
         QCOMPARE(linesNamed(dentist, "DESCRIPTION"), QStringList{"DESCRIPTION:Bring the card"});
@@ -216,7 +216,7 @@ private slots:
         // An identifier nobody has changes nothing.
         const QMap<QString, QByteArray> before = icsFiles(calendarFolder());
         StoreWriter::shared().saveEventEdits(QStringLiteral("event-unknown"),
-                                                {.title = QStringLiteral("X")}, 0);
+                                             {.title = QStringLiteral("X")}, 0);
         QCOMPARE(icsFiles(calendarFolder()), before);
     }
 
@@ -248,7 +248,7 @@ private slots:
 
         AlertLog alerts;
         StoreWriter::shared().saveEventEdits(QStringLiteral("event-dentist"),
-                                                {.title = QStringLiteral("Dentist (moved)")}, 0);
+                                             {.title = QStringLiteral("Dentist (moved)")}, 0);
         m_session->advance(30);
         QCOMPARE(alerts.count(), 1);
         QCOMPARE(alerts.alerts().first().kind, StoreFailureAlertContent::Kind::RefusedWrite);
@@ -271,7 +271,7 @@ private slots:
         QFETCH(bool, thisEventOnly);
         AlertLog alerts;
         StoreWriter::shared().deleteEvent(*occurrence("event-yoga", QDate(2026, 3, 17)), true,
-                                             thisEventOnly);
+                                          thisEventOnly);
         m_session->session().refresh();
         QVERIFY(occurrence("event-yoga", QDate(2026, 3, 10)));
         QVERIFY(!occurrence("event-yoga", QDate(2026, 3, 17)));
@@ -285,7 +285,7 @@ private slots:
     void aSingleEventIsRemoved()
     {
         StoreWriter::shared().deleteEvent(*occurrence("event-dentist", QDate(2026, 3, 18)), true,
-                                             false);
+                                          false);
         QVERIFY(!QFileInfo::exists(calendarFolder() + "/dentist.ics"));
     }
 

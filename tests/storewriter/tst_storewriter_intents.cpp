@@ -220,7 +220,7 @@ private slots:
         QThreadPool::globalInstance()->start([&] {
             for (const char *line : {"First pasted", "Second pasted"})
                 StoreWriter::shared().addTaskInCurrentList(QString::fromLatin1(line), work, 0,
-                                                              std::nullopt);
+                                                           std::nullopt);
             StoreWriter::shared().commit();
             done = true;
         });

@@ -7,8 +7,8 @@
 
 #include "itemstore/ItemStoreTestSupport.h"
 
-#include "storewriter/StoreWriter.h"
 #include "storewriter/StoreFailureAlert.h"
+#include "storewriter/StoreWriter.h"
 
 #include <QDirIterator>
 

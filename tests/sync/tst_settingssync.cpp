@@ -17,12 +17,12 @@
 #include "platform/Clock.h"
 #include "platform/DateFormatter.h"
 #include "platform/Defaults.h"
-#include "sync/SyncTrigger.h"
-#include "sync/SettingsSync.h"
 #include "sync/PerItemMerge.h"
 #include "sync/PropertyListXml.h"
+#include "sync/SettingsSync.h"
 #include "sync/SyncCategories.h"
 #include "sync/SyncFolder.h"
+#include "sync/SyncTrigger.h"
 #include "window/MainWindowServices.h"
 
 #include <QDir>
@@ -830,8 +830,7 @@ private slots:
 
         // The item store's save after an edit on this computer saves the trigger.
         AppLifecycleServices::shared().saveCloudTriggerRecord();
-        QVERIFY(
-            QFileInfo::exists(m_root.path() + QStringLiteral("/") + SyncTrigger::recordPath()));
+        QVERIFY(QFileInfo::exists(m_root.path() + QStringLiteral("/") + SyncTrigger::recordPath()));
 
         MainWindowServices::install(nullptr);
         EditNeighbourServices::install(nullptr);

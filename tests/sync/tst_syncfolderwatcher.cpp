@@ -5,8 +5,8 @@
 #include "model/DeviceDefaults.h"
 #include "model/JVUser.h"
 #include "platform/Defaults.h"
-#include "sync/SettingsSync.h"
 #include "sync/PropertyListXml.h"
+#include "sync/SettingsSync.h"
 #include "sync/SyncFolderWatcher.h"
 
 #include <QDir>

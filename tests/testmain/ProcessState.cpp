@@ -4,8 +4,8 @@
 
 #include "actions/JVAction.h"
 #include "integration/CompositionRoot.h"
-#include "itemstore/StoreBridge.h"
 #include "itemstore/ItemStoreInstances.h"
+#include "itemstore/StoreBridge.h"
 #include "platform/Clock.h"
 
 #include <QCoreApplication>

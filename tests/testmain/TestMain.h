@@ -37,13 +37,13 @@ QString plainText(const QString &text);
 
 } // namespace jv::test
 
-#define JV_TEST_MAIN(TestObject)                                                                 \
-    int main(int argc, char *argv[])                                                             \
-    {                                                                                            \
-        jv::test::prepareEnvironment();                                                          \
-        JV_TEST_APPLICATION app(argc, argv);                                                     \
-        jv::test::prepareApplication();                                                          \
-        TestObject tc;                                                                           \
-        QTEST_SET_MAIN_SOURCE_PATH                                                               \
-        return QTest::qExec(&tc, argc, argv);                                                    \
+#define JV_TEST_MAIN(TestObject)                                                                   \
+    int main(int argc, char *argv[])                                                               \
+    {                                                                                              \
+        jv::test::prepareEnvironment();                                                            \
+        JV_TEST_APPLICATION app(argc, argv);                                                       \
+        jv::test::prepareApplication();                                                            \
+        TestObject tc;                                                                             \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                 \
+        return QTest::qExec(&tc, argc, argv);                                                      \
     }

@@ -21,10 +21,7 @@ private slots:
         QCOMPARE(summer.offsetFromUtc(), 7200);
     }
 
-    void localeIsUnitedStatesEnglish()
-    {
-        QCOMPARE(QLocale().name(), QStringLiteral("en_US"));
-    }
+    void localeIsUnitedStatesEnglish() { QCOMPARE(QLocale().name(), QStringLiteral("en_US")); }
 
     void standardFoldersAreTemporary()
     {

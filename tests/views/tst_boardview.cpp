@@ -325,8 +325,7 @@ private slots:
         QTest::keyClick(board.column(4)->tableView(), Qt::Key_Left);
         QCOMPARE(board.selectedColumn(), 1);
         int sidebar = 0;
-        connect(&board, &BoardPage::focusListPaneRequested, this,
-                [&sidebar] { ++sidebar; });
+        connect(&board, &BoardPage::focusListPaneRequested, this, [&sidebar] { ++sidebar; });
         QTest::keyClick(board.column(1)->tableView(), Qt::Key_Left);
         QCOMPARE(sidebar, 1);
 
@@ -594,7 +593,7 @@ private slots:
     void memoColumnAndCounts()
     {
         BoardPage &board = openBoard(QStringLiteral("Inbox"), ViewKind::BoardByPriority,
-                                               QStringLiteral("Bins on Monday"));
+                                     QStringLiteral("Bins on Monday"));
         QVERIFY(board.hasMemoColumn());
         BoardColumnView *memo = board.column(0);
         QVERIFY(memo->isMemo());

@@ -12,9 +12,9 @@
 #include "model/SettingsKeys.h"
 #include "window/BoardPane.h"
 #include "window/DetailPane.h"
-#include "window/PaneState.h"
 #include "window/MainWindowPanes.h"
 #include "window/MainWindowServices.h"
+#include "window/PaneState.h"
 #include "window/SidebarPane.h"
 #include "window/TaskListPane.h"
 
@@ -172,7 +172,8 @@ public:
     {
         JVItem found;
         for (const JVItem &item : std::as_const(JVDB::shared().eventsArray())) {
-            if (item.title == title && (found.title.isEmpty() || item.startDateInt < found.startDateInt))
+            if (item.title == title &&
+                (found.title.isEmpty() || item.startDateInt < found.startDateInt))
                 found = item;
         }
         return found;

@@ -125,14 +125,14 @@ private slots:
         QTest::addColumn<QString>("icon");
         const QStringList board = {"Date", "Priority", "List", "Tag"};
         const QStringList list = {"List", "Day", "Week", "Month"};
-        QTest::newRow("board by list") << qlonglong(12) << 1 << board << 2 << 12
-                                       << QStringLiteral("TopBoardIcon");
+        QTest::newRow("board by list")
+            << qlonglong(12) << 1 << board << 2 << 12 << QStringLiteral("TopBoardIcon");
         QTest::newRow("month") << qlonglong(3) << 0 << list << 3 << 3
                                << QStringLiteral("TopListIcon");
-        QTest::newRow("board by tag") << qlonglong(13) << 1 << board << 3 << 13
-                                      << QStringLiteral("TopBoardIcon");
-        QTest::newRow("no view of that number") << qlonglong(7) << 0 << list << 0 << 0
-                                                << QStringLiteral("TopListIcon");
+        QTest::newRow("board by tag")
+            << qlonglong(13) << 1 << board << 3 << 13 << QStringLiteral("TopBoardIcon");
+        QTest::newRow("no view of that number")
+            << qlonglong(7) << 0 << list << 0 << 0 << QStringLiteral("TopListIcon");
     }
 
     void launchShowsTheStoredView()
@@ -295,8 +295,7 @@ private slots:
         for (const int state : states)
             window.applicationStateSettled(Qt::ApplicationState(state));
         QCOMPARE(s.services->activations, activations);
-        QCOMPARE(int(s.services->calls.count(QStringLiteral("todayNotifications"))),
-                 deactivations);
+        QCOMPARE(int(s.services->calls.count(QStringLiteral("todayNotifications"))), deactivations);
     }
 
     // Two activations in a row: the due automations are checked once, 1.0 s after the first.
@@ -417,7 +416,8 @@ private slots:
         QTest::addColumn<qlonglong>("view");
         QTest::addColumn<bool>("byRequest");
         QTest::addColumn<QStringList>("boardCalls");
-        QTest::newRow("board, publication") << qlonglong(10) << false << QStringList{"refreshItems"};
+        QTest::newRow("board, publication")
+            << qlonglong(10) << false << QStringList{"refreshItems"};
         QTest::newRow("board, refresh request")
             << qlonglong(10) << true << QStringList{"refreshItems"};
         QTest::newRow("list, publication") << qlonglong(0) << false << QStringList{};
@@ -578,10 +578,10 @@ private slots:
         QTest::addColumn<QString>("current");
         QTest::addColumn<int>("direction");
         QTest::addColumn<QString>("restored");
-        QTest::newRow("next over a separator") << QStringLiteral("Home") << 1
-                                               << QStringLiteral("3:-1");
-        QTest::newRow("next from the last row wraps") << QStringLiteral("Errands") << 1
-                                                      << QStringLiteral("1:-1");
+        QTest::newRow("next over a separator")
+            << QStringLiteral("Home") << 1 << QStringLiteral("3:-1");
+        QTest::newRow("next from the last row wraps")
+            << QStringLiteral("Errands") << 1 << QStringLiteral("1:-1");
         QTest::newRow("previous from the first list wraps over the folder")
             << QStringLiteral("Home") << -1 << QStringLiteral("4:-1");
     }

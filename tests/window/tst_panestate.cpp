@@ -2,9 +2,9 @@
 
 #include "MainWindowTestSupport.h"
 
-#include "support/EngineEdits.h"
 #include "model/JVUser.h"
 #include "model/SettingsKeys.h"
+#include "support/EngineEdits.h"
 #include "window/LinkifiedText.h"
 #include "window/PaneOperations.h"
 
@@ -79,10 +79,10 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("one task") << QStringList{"Post the letter"}
                                   << QStringLiteral("Delete - Post the letter");
-        QTest::newRow("three tasks") << QStringList{"a", "b", "c"}
-                                     << QStringLiteral("Delete - 3 Tasks");
-        QTest::newRow("a task without a title") << QStringList{QString()}
-                                                << QStringLiteral("Delete");
+        QTest::newRow("three tasks")
+            << QStringList{"a", "b", "c"} << QStringLiteral("Delete - 3 Tasks");
+        QTest::newRow("a task without a title")
+            << QStringList{QString()} << QStringLiteral("Delete");
     }
 
     void deletionMessage()
@@ -108,8 +108,8 @@ private slots:
         const JVItem letter = WindowSession::task(QStringLiteral("Post the letter"));
         QVERIFY(!letter.identifier.isEmpty());
 
-        PaneOperations(jv::test::engineEdits()).deleteItemsWithConfirmation({letter}, &window, false,
-                                                    &JVData::shared().viewState());
+        PaneOperations(jv::test::engineEdits())
+            .deleteItemsWithConfirmation({letter}, &window, false, &JVData::shared().viewState());
         QMessageBox *box = sheet(window, "deleteSheet");
         QVERIFY(box);
         QCOMPARE(box->text(), QStringLiteral("Delete - Post the letter"));
@@ -121,8 +121,8 @@ private slots:
         QVERIFY(!WindowSession::task(QStringLiteral("Post the letter")).identifier.isEmpty());
         QVERIFY(s.sounds->sounds.isEmpty());
 
-        PaneOperations(jv::test::engineEdits()).deleteItemsWithConfirmation({letter}, &window, false,
-                                                    &JVData::shared().viewState());
+        PaneOperations(jv::test::engineEdits())
+            .deleteItemsWithConfirmation({letter}, &window, false, &JVData::shared().viewState());
         box = sheet(window, "deleteSheet");
         QVERIFY(box);
         // The key reaches the sheet as the user's active window.
@@ -154,8 +154,9 @@ private slots:
         const QString yogaFile = QStringLiteral("personal/family/yoga.ics");
         QCOMPARE(exdateCount(s.file(yogaFile)), 0);
 
-        PaneOperations(jv::test::engineEdits()).deleteItemsWithConfirmation({tickets, yoga, dinner}, &window, false,
-                                                    &JVData::shared().viewState());
+        PaneOperations(jv::test::engineEdits())
+            .deleteItemsWithConfirmation({tickets, yoga, dinner}, &window, false,
+                                         &JVData::shared().viewState());
         QMessageBox *box = sheet(window, "deleteSheet");
         QVERIFY(box);
         QCOMPARE(box->text(), QStringLiteral("Delete - 3 Tasks"));
@@ -191,8 +192,9 @@ private slots:
         window.show();
         const JVItem tickets = WindowSession::task(QStringLiteral("Book the tickets"));
         const JVItem yoga = WindowSession::event(QStringLiteral("Yoga"));
-        PaneOperations(jv::test::engineEdits()).deleteItemsWithConfirmation({tickets, yoga}, &window, true,
-                                                    &JVData::shared().viewState());
+        PaneOperations(jv::test::engineEdits())
+            .deleteItemsWithConfirmation({tickets, yoga}, &window, true,
+                                         &JVData::shared().viewState());
         QMessageBox *box = sheet(window, "recurringEventSheet");
         QVERIFY(box);
         QTest::keyClick(box, Qt::Key_Escape);
@@ -245,13 +247,13 @@ private slots:
             << QStringList{"Water the plants"} << QStringList{} << QStringList{"Water the plants"}
             << false;
         QTest::newRow("an open and a completed task: the open one completes")
-            << QStringList{"Post the letter", "Water the plants"}
-            << QStringList{"Post the letter"} << QStringList{} << true;
-        QTest::newRow("two open tasks") << QStringList{"Post the letter", "Book the tickets"}
-                                        << QStringList{"Book the tickets", "Post the letter"}
-                                        << QStringList{} << true;
-        QTest::newRow("an event alone does nothing") << QStringList{"Dinner with Ada"}
-                                                     << QStringList{} << QStringList{} << false;
+            << QStringList{"Post the letter", "Water the plants"} << QStringList{"Post the letter"}
+            << QStringList{} << true;
+        QTest::newRow("two open tasks")
+            << QStringList{"Post the letter", "Book the tickets"}
+            << QStringList{"Book the tickets", "Post the letter"} << QStringList{} << true;
+        QTest::newRow("an event alone does nothing")
+            << QStringList{"Dinner with Ada"} << QStringList{} << QStringList{} << false;
     }
 
     void completionToggle()
@@ -303,8 +305,8 @@ private slots:
         QTest::newRow("www without a scheme")
             << QStringLiteral("Tickets at www.example.com")
             << QStringList{"https://www.example.com"} << QStringList{"www.example.com"};
-        QTest::newRow("a short number is no phone") << QStringLiteral("Room 1234, floor 3")
-                                                    << QStringList{} << QStringList{};
+        QTest::newRow("a short number is no phone")
+            << QStringLiteral("Room 1234, floor 3") << QStringList{} << QStringList{};
         QTest::newRow("digits inside an address stay in it")
             << QStringLiteral("https://example.org/1234567890")
             << QStringList{"https://example.org/1234567890"}

@@ -86,10 +86,10 @@ private slots:
         QVERIFY(run);
         const QRect fieldRect(field->mapTo(box, QPoint()), field->size());
         const QRect runRect(run->mapTo(box, QPoint()), run->size());
-        QVERIFY2(fieldRect.bottom() < runRect.top(),
-                 qPrintable(QStringLiteral("field %1, Run %2")
-                                .arg(fieldRect.bottom())
-                                .arg(runRect.top())));
+        QVERIFY2(
+            fieldRect.bottom() < runRect.top(),
+            qPrintable(
+                QStringLiteral("field %1, Run %2").arg(fieldRect.bottom()).arg(runRect.top())));
         QCOMPARE(QuickActionPrompt::responseCode(box, run), 1000);
         run->click();
         QTRY_VERIFY(answered.has_value());

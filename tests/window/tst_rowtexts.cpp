@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "testmain/TestMain.h"
 #include "testmain/ProcessState.h"
+#include "testmain/TestMain.h"
 
 #include "itemstore/JVData.h"
 #include "model/JVFormatter.h"
@@ -31,7 +31,8 @@ QString expand(QString text)
 {
     static const QRegularExpression time(QStringLiteral("\\{(\\d+):(\\d+)\\}"));
     for (QRegularExpressionMatch m = time.match(text); m.hasMatch(); m = time.match(text)) {
-        const QDateTime moment(QDate(2026, 3, 28), QTime(m.captured(1).toInt(), m.captured(2).toInt()));
+        const QDateTime moment(QDate(2026, 3, 28),
+                               QTime(m.captured(1).toInt(), m.captured(2).toInt()));
         text.replace(m.capturedStart(), m.capturedLength(),
                      JVFormatter::shared().timeFormatter().string(moment));
     }
@@ -85,19 +86,34 @@ private slots:
         QTest::addColumn<QString>("found");
         const QStringList a{QStringLiteral("#a")};
         const QStringList shop{QStringLiteral("#shop")};
-        QTest::newRow("only the first occurrence goes") << a << "#a b #a" << "b #a" << "#a";
-        QTest::newRow("inside a word") << a << "x#ab" << "x#ab" << "";
+        QTest::newRow("only the first occurrence goes") << a << "#a b #a"
+                                                        << "b #a"
+                                                        << "#a";
+        QTest::newRow("inside a word") << a << "x#ab"
+                                       << "x#ab"
+                                       << "";
         QTest::newRow("other case") << QStringList{QStringLiteral("#work")} << "fix #Work"
-                                    << "fix #Work" << "";
-        QTest::newRow("the whole text") << shop << "#shop" << "" << "#shop";
-        QTest::newRow("at the end") << shop << "buy milk #shop" << "buy milk" << "#shop";
-        QTest::newRow("before a line break") << shop << "buy #shop\nmore" << "buy\nmore" << "#shop";
+                                    << "fix #Work"
+                                    << "";
+        QTest::newRow("the whole text") << shop << "#shop"
+                                        << ""
+                                        << "#shop";
+        QTest::newRow("at the end") << shop << "buy milk #shop"
+                                    << "buy milk"
+                                    << "#shop";
+        QTest::newRow("before a line break") << shop << "buy #shop\nmore"
+                                             << "buy\nmore"
+                                             << "#shop";
         QTest::newRow("in the order of the tags")
-            << QStringList{QStringLiteral("#b"), QStringLiteral("#a")} << "x #a #b" << "x"
+            << QStringList{QStringLiteral("#b"), QStringLiteral("#a")} << "x #a #b"
+            << "x"
             << "#b #a";
-        QTest::newRow("first occurrence inside a word, later one not looked for")
-            << a << "x#a #a" << "x#a #a" << "";
-        QTest::newRow("no tags") << QStringList{} << "  plain\t" << "plain" << "";
+        QTest::newRow("first occurrence inside a word, later one not looked for") << a << "x#a #a"
+                                                                                  << "x#a #a"
+                                                                                  << "";
+        QTest::newRow("no tags") << QStringList{} << "  plain\t"
+                                 << "plain"
+                                 << "";
     }
 
     void splitTagsFromText()
@@ -162,8 +178,7 @@ private slots:
             << "2 Days later";
         QTest::newRow("start at midnight to due two days on")
             << true << false << false << at(29) << at(31, 17) << 0 << priority << 0 << 0
-            << QStringList{QStringLiteral("v3UseStartDate")}
-            << "Tomorrow ~ Tue, March 31, {17:00}";
+            << QStringList{QStringLiteral("v3UseStartDate")} << "Tomorrow ~ Tue, March 31, {17:00}";
         QTest::newRow("start with a time of day")
             << true << false << false << at(29, 9) << at(31, 17) << 0 << priority << 0 << 0
             << QStringList{QStringLiteral("v3UseStartDate")}
@@ -174,9 +189,8 @@ private slots:
         QTest::newRow("completed on the date board: the time alone")
             << true << true << false << none << at(27, 16, 45) << 0 << priority << 10 << 0 << off
             << "{16:45}";
-        QTest::newRow("completed, relative")
-            << true << true << false << none << at(27, 16, 45) << 1 << priority << 0 << 0 << off
-            << "Yesterday, {16:45}";
+        QTest::newRow("completed, relative") << true << true << false << none << at(27, 16, 45) << 1
+                                             << priority << 0 << 0 << off << "Yesterday, {16:45}";
         QTest::newRow("timed event within a day, sorted by date")
             << false << false << false << at(29, 10) << at(29, 11) << 0 << date << 0 << 0 << off
             << "{10:00} ~ {11:00}";
@@ -251,9 +265,12 @@ private slots:
         QTest::addColumn<int>("taskIcon");
         QTest::addColumn<QString>("on");
         QTest::addColumn<QString>("off");
-        QTest::newRow("thick") << 1 << "CheckOnThick" << "CheckOffThick";
-        QTest::newRow("box") << 2 << "CheckOnBox" << "CheckOffBox";
-        QTest::newRow("any other value") << 3 << "CheckOn" << "CheckOff";
+        QTest::newRow("thick") << 1 << "CheckOnThick"
+                               << "CheckOffThick";
+        QTest::newRow("box") << 2 << "CheckOnBox"
+                             << "CheckOffBox";
+        QTest::newRow("any other value") << 3 << "CheckOn"
+                                         << "CheckOff";
     }
 
     void checkImages()

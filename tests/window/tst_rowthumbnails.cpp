@@ -2,16 +2,16 @@
 
 #include "itemstore/ItemStoreTestSupport.h"
 #include "support/EngineEdits.h"
-#include "window/WiredSession.h"
 #include "window/TaskListTestSupport.h"
+#include "window/WiredSession.h"
 
 #include "actions/JVAction.h"
 #include "model/JVUser.h"
 #include "window/PaneState.h"
 #include "window/RowThumbnails.h"
 #include "window/TaskListModel.h"
-#include "window/TaskRowDelegate.h"
 #include "window/TaskListPage.h"
+#include "window/TaskRowDelegate.h"
 
 #include <QBuffer>
 #include <QElapsedTimer>

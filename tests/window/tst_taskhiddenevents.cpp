@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "testmain/TestMain.h"
 #include "testmain/ProcessState.h"
+#include "testmain/TestMain.h"
 
 #include "itemstore/HiddenEvents.h"
 #include "model/JVItem.h"
@@ -78,14 +78,14 @@ private slots:
         // Lists that drifted apart are put back in step before the new pair is added, so
         // pruning by end date removes the identifier that belongs to it.
         QTest::newRow("unreadable end dates")
-            << QVariant(QStringList{"OLD1", "OLD2"}) << QVariant(QStringLiteral("garbage"))
-            << false << QStringList{"OLD1", "OLD2", "EV"} << ends({7200, 7200, 7200});
+            << QVariant(QStringList{"OLD1", "OLD2"}) << QVariant(QStringLiteral("garbage")) << false
+            << QStringList{"OLD1", "OLD2", "EV"} << ends({7200, 7200, 7200});
         QTest::newRow("end dates without identifiers are dropped")
             << QVariant(QStringList{"OLD1"}) << QVariant(ends({100, 9000, 50})) << false
             << QStringList{"OLD1", "EV"} << ends({100, 7200});
         QTest::newRow("identifiers without end dates get the latest")
-            << QVariant(QStringList{"OLD1", "OLD2", "OLD3"}) << QVariant(ends({100, 9000}))
-            << false << QStringList{"OLD1", "OLD2", "OLD3", "EV"} << ends({100, 9000, 9000, 7200});
+            << QVariant(QStringList{"OLD1", "OLD2", "OLD3"}) << QVariant(ends({100, 9000})) << false
+            << QStringList{"OLD1", "OLD2", "OLD3", "EV"} << ends({100, 9000, 9000, 7200});
     }
 
     void hide()
@@ -114,8 +114,7 @@ private slots:
         suite().setValue(kEnds, ends({100}));
         HiddenEventHiding::hideCalendarEvent(calendarEvent(QStringLiteral("EV"), 7200, false));
         QVERIFY(HiddenEvents::removeEndedBefore(1000));
-        QCOMPARE(suite().objectForKey(kIdentifiers).toStringList(),
-                 (QStringList{"OLD2", "EV"}));
+        QCOMPARE(suite().objectForKey(kIdentifiers).toStringList(), (QStringList{"OLD2", "EV"}));
     }
 };
 

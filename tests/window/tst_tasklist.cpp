@@ -2,8 +2,8 @@
 
 #include "itemstore/ItemStoreTestSupport.h"
 #include "support/EngineEdits.h"
-#include "window/WiredSession.h"
 #include "window/TaskListTestSupport.h"
+#include "window/WiredSession.h"
 
 #include "actions/JVAction.h"
 #include "itemstore/ItemStoreInstances.h"
@@ -13,14 +13,14 @@
 #include "window/PaneState.h"
 #include "window/SectionHeaderDelegate.h"
 #include "window/TaskListModel.h"
-#include "window/TaskRowDelegate.h"
 #include "window/TaskListPage.h"
 #include "window/TaskListPane.h"
+#include "window/TaskRowDelegate.h"
 
 #include <QAbstractItemView>
-#include <QScopeGuard>
 #include <QMenu>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTreeView>
 
 using namespace jv;
@@ -180,13 +180,13 @@ private slots:
         int header = -1;
         for (int row = 0; row < model.rowCount() && header < 0; ++row) {
             if (model.kind(row) == TaskListModel::Kind::Header &&
-                model.header(model.rows().sectionAndRowForRow(row).section)
-                        .addValue.typeId() == QMetaType::QDateTime)
+                model.header(model.rows().sectionAndRowForRow(row).section).addValue.typeId() ==
+                    QMetaType::QDateTime)
                 header = row;
         }
         QVERIFY2(header >= 0, "no dated section");
-        const QDateTime day = model.header(model.rows().sectionAndRowForRow(header).section)
-                                  .addValue.toDateTime();
+        const QDateTime day =
+            model.header(model.rows().sectionAndRowForRow(header).section).addValue.toDateTime();
         auto *headers = page.findChild<SectionHeaderDelegate *>();
         const QPoint add = headers->addButtonRect(rowRect(header)).center();
 
@@ -227,9 +227,9 @@ private slots:
             const QString text = QString::fromUtf8(readFile(inbox() + u'/' + name));
             const QString title =
                 QRegularExpression(QStringLiteral("SUMMARY:([^\r\n]*)")).match(text).captured(1);
-            created.insert(title, QRegularExpression(QStringLiteral("CREATED:([0-9TZ]+)"))
-                                      .match(text)
-                                      .captured(1));
+            created.insert(
+                title,
+                QRegularExpression(QStringLiteral("CREATED:([0-9TZ]+)")).match(text).captured(1));
         }
         QCOMPARE(created.keys(), (QStringList{"Pack", "Passport", "Tickets"}));
         const auto createdAt = [&](const char *title) {

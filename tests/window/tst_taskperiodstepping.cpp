@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "testmain/TestMain.h"
 #include "testmain/ProcessState.h"
+#include "testmain/TestMain.h"
 
 #include "itemstore/JVDB.h"
 #include "itemstore/JVData.h"
@@ -84,14 +84,12 @@ private slots:
         QTest::addColumn<int>("direction");
         QTest::addColumn<QDateTime>("afterOne");
         QTest::addColumn<QDateTime>("afterReturn");
-        QTest::newRow("week forward, back to today")
-            << 2 << false << 1 << day(3, 30) << day(3, 28);
+        QTest::newRow("week forward, back to today") << 2 << false << 1 << day(3, 30) << day(3, 28);
         QTest::newRow("week back, forward to today")
             << 2 << false << -1 << day(3, 16) << day(3, 28);
         QTest::newRow("month back, forward to today")
             << 3 << false << -1 << day(2, 1) << day(3, 28);
-        QTest::newRow("month forward, back to today")
-            << 3 << false << 1 << day(4, 1) << day(3, 28);
+        QTest::newRow("month forward, back to today") << 3 << false << 1 << day(4, 1) << day(3, 28);
         QTest::newRow("five weeks forward, back to today")
             << 3 << true << 1 << day(4, 27) << day(3, 28);
     }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "testmain/TestMain.h"
 #include "testmain/ProcessState.h"
+#include "testmain/TestMain.h"
 
 #include "itemstore/JVData.h"
 #include "model/JVItem.h"
@@ -131,47 +131,91 @@ private slots:
         const QVariantMap defaults;
         const QString priority = QStringLiteral("priority");
 
-        QTest::newRow("priority 5") << "Plan" << 5 << false << false << none << defaults
-                                    << priority << "!! " << "Plan" << "CheckOff" << 1.0 << ""
-                                    << "" << "Inbox";
-        QTest::newRow("priority 1") << "Plan" << 1 << false << false << none << defaults
-                                    << priority << "!!! " << "Plan" << "CheckOff" << 1.0 << ""
-                                    << "" << "Inbox";
-        QTest::newRow("priority 9") << "Plan" << 9 << false << false << none << defaults
-                                    << priority << "! " << "Plan" << "CheckOff" << 1.0 << ""
-                                    << "" << "Inbox";
+        QTest::newRow("priority 5")
+            << "Plan" << 5 << false << false << none << defaults << priority << "!! "
+            << "Plan"
+            << "CheckOff" << 1.0 << ""
+            << ""
+            << "Inbox";
+        QTest::newRow("priority 1")
+            << "Plan" << 1 << false << false << none << defaults << priority << "!!! "
+            << "Plan"
+            << "CheckOff" << 1.0 << ""
+            << ""
+            << "Inbox";
+        QTest::newRow("priority 9")
+            << "Plan" << 9 << false << false << none << defaults << priority << "! "
+            << "Plan"
+            << "CheckOff" << 1.0 << ""
+            << ""
+            << "Inbox";
         QTest::newRow("three subtasks shown of five")
             << "Pack" << 0 << false << false << five << QVariantMap{{"subtasksDetail", 2}}
-            << priority << "" << "Pack" << "CheckOff" << 1.0
-            << "\u26AC one\n\u26AC two\n\u26AC three .. " << "(0/5)" << "Inbox";
+            << priority << ""
+            << "Pack"
+            << "CheckOff" << 1.0 << "\u26AC one\n\u26AC two\n\u26AC three .. "
+            << "(0/5)"
+            << "Inbox";
         QTest::newRow("first open subtask when completed ones are hidden")
             << "Pack" << 0 << false << false << QStringList{"x one", "two", "three"}
-            << QVariantMap{{"subtasksDetail", 1}} << priority << "" << "Pack" << "CheckOff"
-            << 1.0 << "\u26AC two" << "(1/3)" << "Inbox";
+            << QVariantMap{{"subtasksDetail", 1}} << priority << ""
+            << "Pack"
+            << "CheckOff" << 1.0 << "\u26AC two"
+            << "(1/3)"
+            << "Inbox";
         QTest::newRow("no count with subtasks 0")
             << "Pack" << 0 << false << false << QStringList{"one"} << QVariantMap{{"subtasks", 0}}
-            << priority << "" << "Pack" << "CheckOff" << 1.0 << "\u26AC one" << "" << "Inbox";
+            << priority << ""
+            << "Pack"
+            << "CheckOff" << 1.0 << "\u26AC one"
+            << ""
+            << "Inbox";
         QTest::newRow("completed: no subtask lines")
             << "Pack" << 0 << true << false << QStringList{"x one", "two"} << defaults << priority
-            << "" << "Pack" << "CheckOn" << 1.0 << "" << "(1/2)" << "Inbox";
+            << ""
+            << "Pack"
+            << "CheckOn" << 1.0 << ""
+            << "(1/2)"
+            << "Inbox";
         QTest::newRow("future occurrence")
             << "Pack" << 0 << false << true << QStringList{"x one", "two"} << defaults << priority
-            << "" << "Pack" << "CheckOff" << 0.2 << "" << "(0/2)" << "Inbox";
+            << ""
+            << "Pack"
+            << "CheckOff" << 0.2 << ""
+            << "(0/2)"
+            << "Inbox";
         QTest::newRow("tags taken out and shown apart")
             << "Buy milk #home" << 0 << false << false << none << defaults << priority << ""
-            << "Buy milk" << "CheckOff" << 1.0 << "" << "" << "Inbox #home";
+            << "Buy milk"
+            << "CheckOff" << 1.0 << ""
+            << ""
+            << "Inbox #home";
         QTest::newRow("a list sorted by tag shows no tags")
-            << "Buy milk #home" << 0 << false << false << none << defaults << "tag" << ""
-            << "Buy milk" << "CheckOff" << 1.0 << "" << "" << "Inbox";
-        QTest::newRow("tags at their place")
-            << "Buy milk #home" << 0 << false << false << none << QVariantMap{{"tagsType", 1}}
-            << priority << "" << "Buy milk #home" << "CheckOff" << 1.0 << "" << "" << "Inbox";
-        QTest::newRow("a title of tags only") << "#home #work" << 0 << false << false << none
-                                              << defaults << priority << "" << " " << "CheckOff"
-                                              << 1.0 << "" << "" << "Inbox #home #work";
+            << "Buy milk #home" << 0 << false << false << none << defaults << "tag"
+            << ""
+            << "Buy milk"
+            << "CheckOff" << 1.0 << ""
+            << ""
+            << "Inbox";
+        QTest::newRow("tags at their place") << "Buy milk #home" << 0 << false << false << none
+                                             << QVariantMap{{"tagsType", 1}} << priority << ""
+                                             << "Buy milk #home"
+                                             << "CheckOff" << 1.0 << ""
+                                             << ""
+                                             << "Inbox";
+        QTest::newRow("a title of tags only")
+            << "#home #work" << 0 << false << false << none << defaults << priority << ""
+            << " "
+            << "CheckOff" << 1.0 << ""
+            << ""
+            << "Inbox #home #work";
         QTest::newRow("list name hidden in a list sorted by list")
-            << "Plan" << 0 << false << false << none << defaults << "listOrder" << "" << "Plan"
-            << "CheckOff" << 1.0 << "" << "" << "";
+            << "Plan" << 0 << false << false << none << defaults << "listOrder"
+            << ""
+            << "Plan"
+            << "CheckOff" << 1.0 << ""
+            << ""
+            << "";
     }
 
     void taskRows()
@@ -192,9 +236,8 @@ private slots:
         item.isFutureRecurring = future;
         item.calendarTitle = QStringLiteral("Inbox");
         for (const QString &line : std::as_const(subtasks))
-            item.subtasks.append(line.startsWith(QLatin1String("x "))
-                                     ? Subtask(line.mid(2), true)
-                                     : Subtask(line, false));
+            item.subtasks.append(line.startsWith(QLatin1String("x ")) ? Subtask(line.mid(2), true)
+                                                                      : Subtask(line, false));
         TaskRowContent::Options o = baseOptions();
         o.appearance = options(appearance);
         o.initialSort = initialSort;
@@ -241,14 +284,13 @@ private slots:
         QTest::addColumn<QDateTime>("due");
         QTest::addColumn<bool>("allDay");
         QTest::addColumn<bool>("overdue");
-        QTest::newRow("two days ago") << QDateTime(QDate(2026, 12, 15), QTime(9, 0)) << false
-                                      << true;
-        QTest::newRow("earlier today, timed") << QDateTime(QDate(2026, 12, 17), QTime(8, 0))
-                                              << false << true;
-        QTest::newRow("today, all-day") << QDateTime(QDate(2026, 12, 17), QTime()) << true
-                                        << false;
-        QTest::newRow("later today") << QDateTime(QDate(2026, 12, 17), QTime(18, 0)) << false
-                                     << false;
+        QTest::newRow("two days ago")
+            << QDateTime(QDate(2026, 12, 15), QTime(9, 0)) << false << true;
+        QTest::newRow("earlier today, timed")
+            << QDateTime(QDate(2026, 12, 17), QTime(8, 0)) << false << true;
+        QTest::newRow("today, all-day") << QDateTime(QDate(2026, 12, 17), QTime()) << true << false;
+        QTest::newRow("later today")
+            << QDateTime(QDate(2026, 12, 17), QTime(18, 0)) << false << false;
     }
 
     void overdue()
@@ -316,8 +358,8 @@ private slots:
         QTest::addColumn<bool>("notesShown");
         QTest::addColumn<bool>("notesIcon");
         QTest::addColumn<bool>("detailLine");
-        QTest::newRow("bottom, notes in one line") << 0 << 0 << 1 << true << true << true << false
-                                                   << true;
+        QTest::newRow("bottom, notes in one line")
+            << 0 << 0 << 1 << true << true << true << false << true;
         QTest::newRow("right") << 1 << 1 << 3 << true << true << true << false << false;
         QTest::newRow("notes as an icon") << 0 << 0 << 0 << true << true << false << true << true;
         QTest::newRow("nothing in the detail line")
@@ -399,22 +441,22 @@ private slots:
         QTest::addColumn<int>("link"); // the display option; -1: not set
         QTest::addColumn<int>("count");
         QTest::addColumn<QString>("text"); // empty: no strip
-        QTest::newRow("mailto") << "mailto:ann@example.org" << "" << false << false << -1 << 1
-                                << "ann@example.org";
-        QTest::newRow("web host") << "https://www.example.org/a/b?c=d" << "" << false << false
-                                  << -1 << 1 << "www.example.org";
-        QTest::newRow("mail message") << "message:%3C1234@mail.example.org%3E" << "" << false
-                                      << false << -1 << 1 << "Mail Link";
+        QTest::newRow("mailto") << "mailto:ann@example.org"
+                                << "" << false << false << -1 << 1 << "ann@example.org";
+        QTest::newRow("web host") << "https://www.example.org/a/b?c=d"
+                                  << "" << false << false << -1 << 1 << "www.example.org";
+        QTest::newRow("mail message") << "message:%3C1234@mail.example.org%3E"
+                                      << "" << false << false << -1 << 1 << "Mail Link";
         const QString notes =
             QStringLiteral("see https://two.example.org and https://three.example.org");
-        QTest::newRow("three links, first") << "https://one.example.org" << notes << false
-                                            << false << -1 << 3 << "one.example.org";
+        QTest::newRow("three links, first")
+            << "https://one.example.org" << notes << false << false << -1 << 3 << "one.example.org";
         QTest::newRow("three links, last") << "https://one.example.org" << notes << true << false
                                            << -1 << 3 << "three.example.org";
-        QTest::newRow("search result") << "https://one.example.org" << "" << false << true << -1
-                                       << 0 << "";
-        QTest::newRow("strip off with 10") << "https://one.example.org" << "" << false << false
-                                           << 10 << 0 << "";
+        QTest::newRow("search result") << "https://one.example.org"
+                                       << "" << false << true << -1 << 0 << "";
+        QTest::newRow("strip off with 10") << "https://one.example.org"
+                                           << "" << false << false << 10 << 0 << "";
     }
 
     // The link strip: the label by the link's kind, the first or the last link, none for

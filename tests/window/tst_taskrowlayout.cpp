@@ -12,9 +12,9 @@
 #include "window/PaneState.h"
 #include "window/SymbolIcons.h"
 #include "window/TaskListModel.h"
+#include "window/TaskListPage.h"
 #include "window/TaskListTheme.h"
 #include "window/TaskRowDelegate.h"
-#include "window/TaskListPage.h"
 
 #include <QTextLayout>
 #include <QTreeView>

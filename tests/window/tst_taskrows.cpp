@@ -33,8 +33,8 @@ private slots:
         QTest::newRow("a title without an entry has no rows")
             << false << QList<int>{1, -1, 2} << 5 << QList<int>{0, 0, 2, 2, 2}
             << QList<int>{0, 1, 0, 1, 2};
-        QTest::newRow("nothing at all") << false << QList<int>{} << 0 << QList<int>{}
-                                        << QList<int>{};
+        QTest::newRow("nothing at all")
+            << false << QList<int>{} << 0 << QList<int>{} << QList<int>{};
     }
 
     void sectionAndRowForRow()

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "testmain/TestMain.h"
 #include "testmain/ProcessState.h"
+#include "testmain/TestMain.h"
 
 #include "itemstore/JVData.h"
 #include "model/JVUser.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
-#include "window/PaneState.h"
 #include "window/NewTaskContext.h"
+#include "window/PaneState.h"
 #include "window/TaskListModel.h"
 
 using namespace jv;
@@ -80,9 +80,9 @@ private slots:
         QTest::newRow("Mid Priority is text")
             << 11 << "Mid Priority" << none
             << QVariantMap{{"priority", QStringLiteral("5")}, {"loadList", yes}};
-        QTest::newRow("a list column") << 12 << "Groceries" << none
-                                       << QVariantMap{{"list", QStringLiteral("Groceries")},
-                                                      {"loadSmartList", yes}};
+        QTest::newRow("a list column")
+            << 12 << "Groceries" << none
+            << QVariantMap{{"list", QStringLiteral("Groceries")}, {"loadSmartList", yes}};
         QTest::newRow("two tags into the title")
             << 13 << "#home, #work" << QVariantMap{{"v3TagOnNotes", false}}
             << QVariantMap{{"taskTitle", QStringLiteral("#home #work ")}, {"loadList", yes}};

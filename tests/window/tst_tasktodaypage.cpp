@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "testmain/TestMain.h"
 #include "testmain/ProcessState.h"
+#include "testmain/TestMain.h"
 
 #include "itemstore/JVData.h"
 #include "model/JVItem.h"
@@ -62,9 +62,9 @@ private slots:
         // Already there and no longer kept off after a second call: nothing to save.
         TodayPageAdding::addItemToTodayPage(JVData::shared(), item);
         TodayPageAdding::addItemToTodayPage(JVData::shared(), item);
-        QCOMPARE(JVData::shared().currentTodayData().value(QStringLiteral("tasksArray"))
-                     .toStringList(),
-                 QStringList{"A"});
+        QCOMPARE(
+            JVData::shared().currentTodayData().value(QStringLiteral("tasksArray")).toStringList(),
+            QStringList{"A"});
         QCOMPARE(m_posted, 2); // the second call took the other "A" off the kept-off list
     }
 

@@ -161,8 +161,8 @@ struct StoreListing::Reading
     // UIDs of the lines taken from them.
     std::optional<KeptLines> keptLines;
     QList<QString> keptUids;
-    QList<qsizetype> reminderJobs;    // the job of each reminder listed
-    QByteArray linesKey; // what lines kept for this listing are kept under
+    QList<qsizetype> reminderJobs; // the job of each reminder listed
+    QByteArray linesKey;           // what lines kept for this listing are kept under
     // The checksum that closes the index the kept lines stand beside (found intact), and
     // whether its journal may be written without reading it again (IndexFile::updateJournal).
     QByteArray indexSum;

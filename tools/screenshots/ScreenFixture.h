@@ -42,8 +42,8 @@ inline bool writeIcsObject(const QString &folder, const QString &uidPrefix, cons
 // Refreshes the item store and waits (10 s at most) for the refresh cycle to end with the
 // fixture's tasks published. The saved files are read in the background at start and may publish
 // first, with nothing on a fresh fixture, and a cycle may still be running from an earlier
-// screen: neither is what the screens wait for. The store does not watch the vdir here, so it is opened anew to
-// read what an earlier screen's fixture added.
+// screen: neither is what the screens wait for. The store does not watch the vdir here, so it is
+// opened anew to read what an earlier screen's fixture added.
 inline void fetch()
 {
     JVDB &store = JVDB::shared();

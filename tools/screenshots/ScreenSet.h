@@ -28,5 +28,5 @@ bool registerScreenSet(const char *name, ScreenSetFunction render);
 
 } // namespace screenshots
 
-#define JV_SCREEN_SET(function) \
+#define JV_SCREEN_SET(function)                                                                    \
     static const bool function##Registered = ::screenshots::registerScreenSet(#function, function)

@@ -36,7 +36,8 @@ QString stamp(const QDateTime &local)
 
 bool write(const QString &folder, const QString &name, const QString &kind, const QString &body)
 {
-    return jv::screens::writeIcsObject(folder, QStringLiteral("calendar-screens-"), name, kind, body);
+    return jv::screens::writeIcsObject(folder, QStringLiteral("calendar-screens-"), name, kind,
+                                       body);
 }
 
 // Tasks and events around today, so the screens look alike any day.

@@ -125,7 +125,7 @@ bool shootIntegrated(screenshots::Shooter &shooter, const QString &title, int th
     bool ok = false;
     {
         jv::MainWindow window(jv::JVData::shared(), jv::appTaskEdits(),
-                          jv::WindowFactory::mainWindowPanes());
+                              jv::WindowFactory::mainWindowPanes());
         window.resize(1100, 680);
         window.applyWindowAppearance();
         window.splitView()->applyDetailPlacement();

@@ -31,9 +31,9 @@ bool renderDisplayPreferences(screenshots::Shooter &shooter)
         }
     }
     {
-        jv::PrefCustomSortOrderDialog sheet(
-            {QStringLiteral("dateA"), QStringLiteral("priority"), QStringLiteral("listOrder"),
-             QStringLiteral("sort"), QStringLiteral("createdTimeA")});
+        jv::PrefCustomSortOrderDialog sheet({QStringLiteral("dateA"), QStringLiteral("priority"),
+                                             QStringLiteral("listOrder"), QStringLiteral("sort"),
+                                             QStringLiteral("createdTimeA")});
         ok &= shooter.save(sheet, QStringLiteral("preferences-custom-sort-order"));
     }
     {

@@ -16,8 +16,8 @@
 #include "platform/Paths.h"
 #include "window/PaneState.h"
 #include "window/RowThumbnails.h"
-#include "window/TaskRowDelegate.h"
 #include "window/TaskListPage.h"
+#include "window/TaskRowDelegate.h"
 
 #include <QApplication>
 #include <QDir>

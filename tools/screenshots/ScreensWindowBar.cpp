@@ -37,7 +37,7 @@ bool windowBarScreens(screenshots::Shooter &shooter)
     bool ok = true;
     {
         jv::MainWindow window(jv::JVData::shared(), jv::appTaskEdits(),
-                          jv::WindowFactory::mainWindowPanes());
+                              jv::WindowFactory::mainWindowPanes());
         window.resize(1100, 680);
         window.applyWindowAppearance();
         window.show();

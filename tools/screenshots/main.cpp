@@ -19,9 +19,9 @@
 #include "app/FrameAutosave.h"
 #include "app/IntroWindow.h"
 #include "integration/CompositionRoot.h"
-#include "itemstore/StoreBridge.h"
 #include "itemstore/JVDB.h"
 #include "itemstore/JVData.h"
+#include "itemstore/StoreBridge.h"
 #include "model/DeviceDefaults.h"
 #include "model/JVUser.h"
 

@@ -2,9 +2,9 @@
 
 #include "extensions/todaywidget/TodayWidgetCommandLine.h"
 
-#include "extensions/todaywidget/TodayWidgetView.h"
 #include "extensions/todaywidget/TodayWidgetSettings.h"
 #include "extensions/todaywidget/TodayWidgetStore.h"
+#include "extensions/todaywidget/TodayWidgetView.h"
 #include "itemstore/JVDB.h"
 #include "platform/Clock.h"
 

@@ -5,9 +5,9 @@
 #include "actions/JVAction.h"
 #include "extensions/todaywidget/TodayWidgetSettings.h"
 #include "integration/CompositionRoot.h"
-#include "itemstore/StoreBridge.h"
 #include "itemstore/JVDB.h"
 #include "itemstore/JVData.h"
+#include "itemstore/StoreBridge.h"
 #include "model/JVUser.h"
 #include "model/SettingsKeys.h"
 #include "platform/Clock.h"
@@ -82,14 +82,15 @@ void start(std::function<void(const QString &error)> accessDenied)
         suite.observe(settingsKeyName(key), &JVDB::shared(), [] { reloadSettings(); });
     scheduleNewDay();
 
-    StoreBridge::shared().requestRemindersAccess([accessDenied](bool granted, const QString &error) {
-        if (!granted) {
-            if (accessDenied)
-                accessDenied(error);
-            return;
-        }
-        fetchChosenList();
-    });
+    StoreBridge::shared().requestRemindersAccess(
+        [accessDenied](bool granted, const QString &error) {
+            if (!granted) {
+                if (accessDenied)
+                    accessDenied(error);
+                return;
+            }
+            fetchChosenList();
+        });
 }
 
 void reloadSettings()

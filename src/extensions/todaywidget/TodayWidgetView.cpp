@@ -3,10 +3,10 @@
 #include "extensions/todaywidget/TodayWidgetView.h"
 
 #include "actions/JVAction.h"
+#include "extensions/links/ExtensionLinks.h"
 #include "extensions/todaywidget/TodayRowDelegate.h"
 #include "extensions/todaywidget/TodayWidgetItems.h"
 #include "extensions/todaywidget/TodayWidgetSettings.h"
-#include "extensions/links/ExtensionLinks.h"
 #include "itemstore/JVDB.h"
 #include "itemstore/JVData.h"
 #include "model/AppLinks.h"
@@ -57,15 +57,15 @@ TodayWidgetView::TodayWidgetView(QWidget *parent)
     });
     // Every fetch of the chosen list ends with the store's publication, and every applied
     // completion with a refresh request of the view state.
-    const auto refreshSoon = [this] { QTimer::singleShot(0, this, [this] { refreshTodayList(); }); };
+    const auto refreshSoon = [this] {
+        QTimer::singleShot(0, this, [this] { refreshTodayList(); });
+    };
     connect(&JVDB::shared(), &JVDB::tasksPublished, this, refreshSoon);
     connect(&JVData::shared().viewState(), &ViewState::itemsRefreshRequested, this, refreshSoon);
     resize(340, m_list->minimumHeight());
 }
 
-TodayWidgetView::~TodayWidgetView()
-{
-}
+TodayWidgetView::~TodayWidgetView() {}
 
 void TodayWidgetView::applyFonts()
 {

@@ -2,8 +2,8 @@
 
 #pragma once
 
-#include "extensions/todaywidget/TodayWidgetModel.h"
 #include "actions/TaskCheckAnimation.h"
+#include "extensions/todaywidget/TodayWidgetModel.h"
 
 #include <QHash>
 #include <QUrl>

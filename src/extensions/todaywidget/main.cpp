@@ -2,9 +2,9 @@
 
 // `jorvane-todaywidget`: the Today widget of one chosen list, or its rows as text or a PNG.
 
-#include "extensions/todaywidget/TodayWidgetView.h"
 #include "extensions/todaywidget/TodayWidgetCommandLine.h"
 #include "extensions/todaywidget/TodayWidgetStore.h"
+#include "extensions/todaywidget/TodayWidgetView.h"
 #include "platform/LocalZone.h"
 #include "platform/Paths.h"
 #include "platform/ProgramInfo.h"

@@ -159,7 +159,7 @@ WidgetConfigureDialog::WidgetConfigureDialog(const WidgetIntentClass &intent,
 }
 
 QJsonObject WidgetConfigureDialog::defaultValues(const WidgetIntentClass &intent,
-                                                  const WidgetOptionSource &source)
+                                                 const WidgetOptionSource &source)
 {
     const WidgetConfigureDialog dialog(intent, QJsonObject(), source);
     return dialog.intentValues();

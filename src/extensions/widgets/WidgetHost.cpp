@@ -22,8 +22,8 @@
 #include "itemstore/StoreBridge.h"
 #include "platform/AtomicFile.h"
 #include "platform/Paths.h"
-#include "platform/plaintext/PlainTextLabels.h"
 #include "platform/WidgetReloadStamp.h"
+#include "platform/plaintext/PlainTextLabels.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>

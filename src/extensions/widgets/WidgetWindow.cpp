@@ -12,8 +12,8 @@
 
 #include <QContextMenuEvent>
 #include <QCoreApplication>
-#include <QLoggingCategory>
 #include <QFileDialog>
+#include <QLoggingCategory>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>

@@ -431,8 +431,7 @@ QList<Found<Item>> scanNamedItems(const Snapshot &snapshot, EntityType kind,
                 if (item.calendarItemExternalIdentifier != uid)
                     continue;
                 holders.append(path);
-                Placed &one =
-                    placed.emplace_back(Placed{{item, path, file, stamp}, calendar, i});
+                Placed &one = placed.emplace_back(Placed{{item, path, file, stamp}, calendar, i});
                 one.found.item.readAs.record = std::shared_ptr<const Item>(file, &item);
                 one.found.item.calendarIdentifier =
                     snapshot.calendars[calendar].calendar.calendarIdentifier;
@@ -591,7 +590,8 @@ struct CalendarStore::Private
         for (const QString &path : pending.files) {
             struct stat st = {};
             if (::stat(QFile::encodeName(path).constData(), &st) == 0)
-                bytes += S_ISREG(st.st_mode) ? qint64(st.st_size) : limits::kMaxGuiThreadChangedBytes;
+                bytes +=
+                    S_ISREG(st.st_mode) ? qint64(st.st_size) : limits::kMaxGuiThreadChangedBytes;
             if (bytes > limits::kMaxGuiThreadChangedBytes)
                 return false;
         }
@@ -938,8 +938,7 @@ struct CalendarStore::Private
         }
         for (const QString &path : state->holders[kindIndex(kind)].value(uid)) {
             const auto staged = changeByPath.constFind(path);
-            if (staged == changeByPath.cend() ||
-                changes[*staged].type != Change::Type::RemoveFile)
+            if (staged == changeByPath.cend() || changes[*staged].type != Change::Type::RemoveFile)
                 return true;
         }
         return false;
@@ -1075,8 +1074,7 @@ struct CalendarStore::Private
     std::shared_ptr<const Item> lastScanned(const QString &path, const QString &uid) const
     {
         const IndexStatePtr state = index.state();
-        const IndexedFilePtr entry =
-            state->collections.value(folderOf(path)).files.value(path);
+        const IndexedFilePtr entry = state->collections.value(folderOf(path)).files.value(path);
         if (!entry || !entry->file)
             return nullptr;
         for (const Item &candidate : itemsOf<Item>(*entry->file)) {
@@ -1255,9 +1253,8 @@ struct CalendarStore::Private
             newItemPathLocked(move.target.folder, location.uid,
                               left.removeFile ? QFileInfo(location.path).fileName() : QString());
         stageFileLocked(path, std::nullopt, moved).moveSource = location.path;
-        Change &origin = left.removeFile
-                             ? stageFileLocked(location.path, base.stamp, std::nullopt)
-                             : stageFileLocked(location.path, base.stamp, left.bytes);
+        Change &origin = left.removeFile ? stageFileLocked(location.path, base.stamp, std::nullopt)
+                                         : stageFileLocked(location.path, base.stamp, left.bytes);
         origin.partOfMove = true;
         origin.replayable = false;
         indexLocked(kind, item.calendarItemIdentifier, {path, location.uid});
@@ -1431,7 +1428,8 @@ struct CalendarStore::Private
                     continue;
                 file = entry->file;
             }
-            if (std::optional<Item> item = recordIn<Item>(file, location.uid, identifier, *calendar))
+            if (std::optional<Item> item =
+                    recordIn<Item>(file, location.uid, identifier, *calendar))
                 found.insert(identifier, std::move(*item));
         }
         return found;
@@ -2082,10 +2080,10 @@ StoreResult CalendarStore::replaceReminderFileContent(const QString &identifier,
     if (StoreResult check = replaceableCheck(location->path); !check.ok())
         return check;
     const IcsFile parsed = parseIcs(content, QFileInfo(location->path).fileName());
-    const bool holdsIt = std::any_of(
-        parsed.reminders.cbegin(), parsed.reminders.cend(), [&location](const Reminder &r) {
-            return r.calendarItemExternalIdentifier == location->uid;
-        });
+    const bool holdsIt = std::any_of(parsed.reminders.cbegin(), parsed.reminders.cend(),
+                                     [&location](const Reminder &r) {
+                                         return r.calendarItemExternalIdentifier == location->uid;
+                                     });
     if (!holdsIt)
         return StoreResult::failure(StoreResult::Code::InvalidData,
                                     QStringLiteral("The content does not hold the reminder"));

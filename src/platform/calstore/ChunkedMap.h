@@ -45,7 +45,9 @@ public:
     private:
         friend class ChunkedMap;
         const_iterator(const QList<Chunk> *chunks, qsizetype chunk, qsizetype index)
-            : m_chunks(chunks), m_chunk(chunk), m_index(index)
+            : m_chunks(chunks)
+            , m_chunk(chunk)
+            , m_index(index)
         {}
         const Entry &entry() const { return (*m_chunks)[m_chunk][m_index]; }
 

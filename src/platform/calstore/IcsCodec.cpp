@@ -816,7 +816,8 @@ IcsWriteResult writeOccurrence(EventEdit &edit, const Event &occurrenceBase,
         Event base = *edit.overrideRead->event;
         base.recurrenceRules = master.event->recurrenceRules;
         IcsNode edited = *edit.overrideNode;
-        MergedEdit merged = mergeInto(edited, base, edit, edit.options(edit.overrideRead->start, false));
+        MergedEdit merged =
+            mergeInto(edited, base, edit, edit.options(edit.overrideRead->start, false));
         if (merged.result)
             return *merged.result;
         if (!merged.changed)
@@ -903,8 +904,7 @@ IcsWriteResult splitSeries(EventEdit &edit, const Event &occurrenceBase)
     mapTimeValues(series, "EXDATE", edit.zones(), lineEnd, fromOccurrence);
 
     applyEventChanges(series, occurrenceBase, wanted,
-                      edit.options(TimeValue::sameFormAs(*master.start, occurrence)),
-                      edit.context);
+                      edit.options(TimeValue::sameFormAs(*master.start, occurrence)), edit.context);
     if (!edit.context.error.isEmpty())
         return failure(edit.context.error);
     stampModified(series, lineEnd);
@@ -970,8 +970,8 @@ IcsWriteResult writeEvent(const Event &event, const QByteArray &originalBytes, S
     if (originalBytes.isEmpty())
         return writeNewEvent(*file, event);
 
-    EventEdit edit{*file, event, eventUidFor(event), {}, {}, nullptr, std::nullopt, false,
-                   nullptr, std::nullopt};
+    EventEdit edit{*file, event,   eventUidFor(event), {}, {}, nullptr, std::nullopt,
+                   false, nullptr, std::nullopt};
     edit.context.lineEnd = file->lineEnd();
     file->selectCalendarOf("VEVENT", edit.uid);
     edit.items = file->items("VEVENT", edit.uid);
@@ -980,7 +980,8 @@ IcsWriteResult writeEvent(const Event &event, const QByteArray &originalBytes, S
     edit.masterNode = isOverride(*edit.items.front()) ? nullptr : edit.items.front();
     if (edit.masterNode)
         edit.master = readEventNode(*edit.masterNode, *file->zones);
-    edit.repeats = edit.master && (!edit.master->rrules.isEmpty() || !edit.master->rdates.isEmpty());
+    edit.repeats =
+        edit.master && (!edit.master->rrules.isEmpty() || !edit.master->rdates.isEmpty());
     if (event.occurrenceDate.isValid()) {
         for (IcsNode *node : edit.items) {
             if (!isOverride(*node))

@@ -107,11 +107,11 @@ IcsWriteResult writeReminder(const Reminder &reminder, const QByteArray &origina
 IcsWriteResult copyReminder(const Reminder &copy, const QByteArray &sourceBytes,
                             const QString &sourceUid);
 
-// Writes an event record (merged with the file's version as writeReminder does): the master of a series or a single event (occurrenceDate invalid or
-// equal to the series start, span ignored), or one occurrence (occurrenceDate set):
-// Span::ThisEvent writes a RECURRENCE-ID override, Span::FutureEvents ends the series before
-// the occurrence (UNTIL) and starts a new one (newSeriesUid/newSeriesBytes), or edits the whole
-// series when the occurrence is the first.
+// Writes an event record (merged with the file's version as writeReminder does): the master of a
+// series or a single event (occurrenceDate invalid or equal to the series start, span ignored), or
+// one occurrence (occurrenceDate set): Span::ThisEvent writes a RECURRENCE-ID override,
+// Span::FutureEvents ends the series before the occurrence (UNTIL) and starts a new one
+// (newSeriesUid/newSeriesBytes), or edits the whole series when the occurrence is the first.
 IcsWriteResult writeEvent(const Event &event, const QByteArray &originalBytes, Span span);
 
 // Removes the reminder's component; removeFile when nothing else is left in the file.

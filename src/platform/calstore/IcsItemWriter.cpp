@@ -310,8 +310,8 @@ void stampModified(IcsNode &component, const QByteArray &lineEnd)
         if (const auto property = IcsProperty::parse(old->unfolded()))
             sequence = std::max(0, property->value.trimmed().toInt());
     }
-    component.setProperties(
-        "SEQUENCE", {foldLine("SEQUENCE:" + QByteArray::number(sequence + 1), lineEnd)});
+    component.setProperties("SEQUENCE",
+                            {foldLine("SEQUENCE:" + QByteArray::number(sequence + 1), lineEnd)});
     const QByteArray now = utcStamp(Clock::currentDateTime());
     component.setProperties("LAST-MODIFIED", {foldLine("LAST-MODIFIED:" + now, lineEnd)});
     component.setProperties("DTSTAMP", {foldLine("DTSTAMP:" + now, lineEnd)});

@@ -119,7 +119,6 @@ QByteArray zoneDataVersion()
     return stamps.isEmpty() ? QByteArrayLiteral("unknown") : stamps;
 }
 
-
 // --- writing ---
 
 class Writer
@@ -1159,8 +1158,7 @@ std::optional<JournalBody> journalBody(const QByteArray &data, QByteArrayView in
     if (qFromBigEndian(version) != IndexFile::kVersion)
         return refuse("another version");
     if (indexSum.size() != IndexFile::kChecksumSize ||
-        QByteArrayView(data).sliced(kJournalMagic.size() + 4, IndexFile::kChecksumSize) !=
-            indexSum)
+        QByteArrayView(data).sliced(kJournalMagic.size() + 4, IndexFile::kChecksumSize) != indexSum)
         return refuse("of another index");
     Reader in(data.constData() + kHead, data.constData() + payload);
     if (in.string() != root || !in.ok())
@@ -1780,9 +1778,8 @@ bool IndexFile::isIndexOf(QByteArrayView data, const QString &root, const ReadOp
     return in.string() == root && in.bytes() == readingKey(options) && in.ok();
 }
 
-bool IndexFile::updateJournal(const QString &root, const QList<Update> &files,
-                              QByteArrayView index, const QStringList &gone,
-                              const ReadOptions &options)
+bool IndexFile::updateJournal(const QString &root, const QList<Update> &files, QByteArrayView index,
+                              const QStringList &gone, const ReadOptions &options)
 {
     if (index.size() != kChecksumSize)
         return false;
@@ -1815,9 +1812,7 @@ bool IndexFile::updateJournal(const QString &root, const QList<Update> &files,
     QSet<QByteArray> named;
     named.reserve(files.size() / 8 + 16);
     QList<QByteArray> dropped;
-    const auto drop = [&](QByteArray path) {
-        dropped.append(std::move(path));
-    };
+    const auto drop = [&](QByteArray path) { dropped.append(std::move(path)); };
     for (const Update &update : files) {
         if (!update.file) {
             // Recorded by the index as it stands, unless the current journal says otherwise:

@@ -182,9 +182,8 @@ public:
     // a file that went otherwise stays until the journal is folded in; every reading checks a
     // record's stamp against its file, so it never stands for another file. False, writing
     // nothing, when the journal would grow past kJournalMaxBytes (update() then folds it in).
-    static bool updateJournal(const QString &root, const QList<Update> &files,
-                              QByteArrayView index, const QStringList &gone,
-                              const ReadOptions &options = {});
+    static bool updateJournal(const QString &root, const QList<Update> &files, QByteArrayView index,
+                              const QStringList &gone, const ReadOptions &options = {});
 
     // Puts `data` in place of the cache file at `path` (its folder made when missing) as one
     // whole version, or says why not in `error`.

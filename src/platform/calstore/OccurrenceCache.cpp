@@ -76,8 +76,7 @@ Expansion expand(const IcsFile &file, const Event &series, const QDateTime &star
     } else {
         events = ics::expandSeries(*data, series, start, end, &starts);
         const ics::ComponentRead &master = *data->master;
-        expansion.keepable =
-            master.start && (!master.rrules.isEmpty() || !master.rdates.isEmpty());
+        expansion.keepable = master.start && (!master.rrules.isEmpty() || !master.rdates.isEmpty());
         for (Event &occurrence : events)
             occurrence.readAs = {};
         expansion.keepable = expansion.keepable && keepableTimes(events);
@@ -454,7 +453,8 @@ void OccurrenceCache::loadKeptLocked()
         return refuse("damaged");
 }
 
-bool OccurrenceCache::takeKept(Query::Part &part, qint64 start, qint64 end, const QByteArray &zoneId)
+bool OccurrenceCache::takeKept(Query::Part &part, qint64 start, qint64 end,
+                               const QByteArray &zoneId)
 {
     const Event &series = *part.series;
     KeptSeries one;
@@ -556,10 +556,10 @@ void OccurrenceCache::writeKept()
                 const auto held = picture.series.constFind(key);
                 if (held != picture.series.cend() && held->serial > entry.serial)
                     continue;
-                picture.series.insert(key, One{entry.path, record->calendarItemExternalIdentifier,
-                                               entry.stamp, entry.itemIdentifier,
-                                               entry.calendarIdentifier, entry.events,
-                                               entry.serial});
+                picture.series.insert(key,
+                                      One{entry.path, record->calendarItemExternalIdentifier,
+                                          entry.stamp, entry.itemIdentifier,
+                                          entry.calendarIdentifier, entry.events, entry.serial});
             }
             pictures.push_back(std::move(picture));
         }
@@ -804,8 +804,8 @@ QList<Event> OccurrenceCache::Query::occurrences()
         // of the entries: a sweep reads every entry, and at ten thousand series that is most of
         // the cost of such a query. The entries it replaced stay until then.
         window.addedSinceSweep += qsizetype(misses.size());
-        if (allSeries || window.addedSinceSweep > std::max<qsizetype>(
-                                                      kSweepAfter, window.entries.size() / 8)) {
+        if (allSeries ||
+            window.addedSinceSweep > std::max<qsizetype>(kSweepAfter, window.entries.size() / 8)) {
             window.addedSinceSweep = 0;
             for (auto it = window.entries.begin(); it != window.entries.end();) {
                 if (it->record.expired() || window.queries - it->lastUsed > kUnusedQueries)

@@ -86,9 +86,9 @@ public:
             const IcsFile *file = nullptr;
             const Event *series = nullptr;
             OccurrenceBlock events; // null: none in the window
-            QList<qint64> starts; // ms since the epoch, one per event
-            quint64 entry = 0;    // the cache entry used; 0 when expanded now
-            QString path;         // empty: not to be kept
+            QList<qint64> starts;   // ms since the epoch, one per event
+            quint64 entry = 0;      // the cache entry used; 0 when expanded now
+            QString path;           // empty: not to be kept
             FileStamp stamp;
             bool keepable = false; // the occurrences can be written to the kept file
         };
@@ -151,7 +151,7 @@ private:
     {
         qint64 start = 0;
         qint64 end = 0;
-        quint8 kind = 0; // KeptKind
+        quint8 kind = 0;  // KeptKind
         quint16 zone = 0; // into `zones`
     };
     struct KeptSeries

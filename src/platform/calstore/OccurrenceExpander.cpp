@@ -24,9 +24,8 @@ bool isEmpty(const short *by)
 
 bool hasDayFilters(const icalrecurrencetype &rule)
 {
-    return !isEmpty(rule.by_month) || !isEmpty(rule.by_month_day) ||
-           !isEmpty(rule.by_year_day) || !isEmpty(rule.by_week_no) || !isEmpty(rule.by_day) ||
-           !isEmpty(rule.by_set_pos);
+    return !isEmpty(rule.by_month) || !isEmpty(rule.by_month_day) || !isEmpty(rule.by_year_day) ||
+           !isEmpty(rule.by_week_no) || !isEmpty(rule.by_day) || !isEmpty(rule.by_set_pos);
 }
 
 bool hasAnyFilter(const icalrecurrencetype &rule)
@@ -195,8 +194,9 @@ void forEachRuleInstance(const ComponentRead &master, const QByteArray &rrule, V
     if (rule.freq == ICAL_NO_RECURRENCE)
         return;
     if (stepsTooFine(rule)) {
-        qCWarning(lcCalstore, "%s: RRULE %s steps too finely to expand; only its first "
-                              "occurrence is shown",
+        qCWarning(lcCalstore,
+                  "%s: RRULE %s steps too finely to expand; only its first "
+                  "occurrence is shown",
                   qPrintable(master.uid), rrule.constData());
         return;
     }
@@ -280,8 +280,7 @@ private:
         return QTime::fromMSecsSinceStartOfDay(int(wall - dayOf(wall) * kDay) * 1000);
     }
 
-    qint64 ofTable(const ZoneOffsetTable *table, const QTimeZone &zone, bool dateOnly,
-                   qint64 wall)
+    qint64 ofTable(const ZoneOffsetTable *table, const QTimeZone &zone, bool dateOnly, qint64 wall)
     {
         if (table) {
             if (const std::optional<qint64> moment = table->toMoment(wall))
@@ -323,7 +322,7 @@ private:
 // One instance of a series: its moment, and the form its times are handed out in.
 struct Instance
 {
-    qint64 start = 0;  // the moment
+    qint64 start = 0;   // the moment
     qint64 wallDay = 0; // the day of its wall-clock date (for a date-only instance's end)
     bool dateOnly = false;
     const ZoneRef *zone = nullptr;
@@ -442,8 +441,8 @@ std::vector<Instance> instancesUpTo(const ComponentRead &master, qint64 limit,
             continue;
         const ZoneRef *zone =
             value.zone.kind == rdate.start.zone.kind ? &rdate.start.zone : &start.zone;
-        instances.push_back(Instance{*moments.of(value), value.date.toJulianDay() -
-                                                             dateOfDay(0).toJulianDay(),
+        instances.push_back(Instance{*moments.of(value),
+                                     value.date.toJulianDay() - dateOfDay(0).toJulianDay(),
                                      value.dateOnly, zone, rdate.durationSeconds});
     }
     std::stable_sort(instances.begin(), instances.end(),

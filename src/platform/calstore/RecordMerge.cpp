@@ -85,8 +85,7 @@ MergeResult<Event> mergeEvent(const Event &readAs, const Event &mine, const Even
     mergeGroup("availability", readAs, mine, current, result, &Event::availability);
     mergeGroup("status", readAs, mine, current, result, &Event::status);
     mergeGroup("location", readAs, mine, current, result, &Event::location);
-    mergeGroup("structured location", readAs, mine, current, result,
-               &Event::structuredLocation);
+    mergeGroup("structured location", readAs, mine, current, result, &Event::structuredLocation);
     mergeGroup("attendees", readAs, mine, current, result, &Event::attendees);
     return result;
 }

@@ -35,9 +35,9 @@ using IndexedFilePtr = std::shared_ptr<const IndexedFile>;
 struct IndexedCollection
 {
     ChunkedMap<QString, IndexedFilePtr> files; // by path: name order within the folder
-    int reminderFiles = 0;               // files that hold a VTODO
-    int eventFiles = 0;                  // files that hold a VEVENT
-    std::optional<EntityType> markedKind; // the kind our hidden file gives it
+    int reminderFiles = 0;                     // files that hold a VTODO
+    int eventFiles = 0;                        // files that hold a VEVENT
+    std::optional<EntityType> markedKind;      // the kind our hidden file gives it
 
     // The calendars the collection shows: the marked kind and every kind a file holds; a
     // collection with neither is a reminder list.
@@ -55,7 +55,7 @@ struct ItemLocation
 // file detaches a shard or a chunk of them, not every identifier and file of the store.
 struct IndexState
 {
-    QList<VdirLayout::Account> accounts; // with their collections, in listed order
+    QList<VdirLayout::Account> accounts;           // with their collections, in listed order
     QHash<QString, IndexedCollection> collections; // by folder path
     // Per kind (EntityType as index): identifier -> where; UID -> the paths that hold it, in
     // path order (the first keeps the plain UID as its identifier).
@@ -164,8 +164,8 @@ private:
                      IndexChanges &changes) const;
     void applyUpdates(IndexState &next, const QList<FileUpdate> &updates, IndexChanges &changes,
                       Touched &touched) const;
-    void applyLayout(IndexState &state, QList<VdirLayout::Account> accounts,
-                     IndexChanges &changes, Touched &touched, QStringList *newCollections) const;
+    void applyLayout(IndexState &state, QList<VdirLayout::Account> accounts, IndexChanges &changes,
+                     Touched &touched, QStringList *newCollections) const;
     void publish(IndexState &&state, const IndexChanges &changes);
     void removeStaleTemporaryFiles(const QList<VdirLayout::Account> &accounts);
 

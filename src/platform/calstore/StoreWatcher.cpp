@@ -58,7 +58,7 @@ StoreWatcher::StoreWatcher(QObject *parent)
     m_fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     if (m_fd < 0) {
         qCWarning(lcCalstore, "calstore: cannot watch the calendar folder: %s",
-                 qPrintable(qt_error_string(errno)));
+                  qPrintable(qt_error_string(errno)));
         return;
     }
     m_notifier = new QSocketNotifier(m_fd, QSocketNotifier::Read, this);
@@ -139,7 +139,7 @@ void StoreWatcher::addWatch(const QString &path)
     const int wd = ::inotify_add_watch(m_fd, QFile::encodeName(path).constData(), kFolderMask);
     if (wd < 0) {
         qCWarning(lcCalstore, "calstore: cannot watch “%s”: %s", qPrintable(path),
-                 qPrintable(qt_error_string(errno)));
+                  qPrintable(qt_error_string(errno)));
         return;
     }
     m_paths.insert(wd, path);
@@ -216,7 +216,8 @@ StoreWatcher::Pending StoreWatcher::takePending()
     return takePendingIf({});
 }
 
-StoreWatcher::Pending StoreWatcher::takePendingIf(const std::function<bool(const Pending &)> &accept)
+StoreWatcher::Pending
+StoreWatcher::takePendingIf(const std::function<bool(const Pending &)> &accept)
 {
     bool relevant = false;
     Pending taken;

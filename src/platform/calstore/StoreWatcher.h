@@ -83,7 +83,7 @@ private:
     QString m_root;
     int m_fd = -1;
     QSocketNotifier *m_notifier = nullptr;
-    mutable QMutex m_mutex; // the queue, the watches and what they named
+    mutable QMutex m_mutex;      // the queue, the watches and what they named
     QHash<int, QString> m_paths; // watch descriptor -> folder
     Pending m_pending;
     QTimer m_timer;

@@ -394,8 +394,9 @@ ZoneRef ZoneResolver::resolve(const QString &tzid, bool *unknown) const
         icalcomponent *component = icalparser_parse_string(definition->constData());
         if (component && repeatsTooOften(component)) {
             // Converting a time would step through every onset since the observance began.
-            qCWarning(lcCalstore, "the time zone %s changes more often than monthly; UTC is "
-                                  "used in its place",
+            qCWarning(lcCalstore,
+                      "the time zone %s changes more often than monthly; UTC is "
+                      "used in its place",
                       qPrintable(tzid));
             icalcomponent_free(component);
             component = nullptr;

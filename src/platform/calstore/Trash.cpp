@@ -2,9 +2,9 @@
 
 #include "platform/calstore/Trash.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/Clock.h"
 #include "platform/Paths.h"
-#include "platform/AtomicFile.h"
 
 #include <QDir>
 #include <QFileInfo>

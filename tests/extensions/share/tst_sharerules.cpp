@@ -235,17 +235,16 @@ private slots:
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("text");
-        QTest::newRow("a text file") << "list.txt" << QByteArray("\r\nCall Ana\r\nabout the 12th\r\n")
-                                     << "Call Ana"
-                                     << "Call Ana\nabout the 12th";
+        QTest::newRow("a text file")
+            << "list.txt" << QByteArray("\r\nCall Ana\r\nabout the 12th\r\n") << "Call Ana"
+            << "Call Ana\nabout the 12th";
         QTest::newRow("not UTF-8") << "latin.txt" << QByteArray("caf\xe9 au lait\n") << ""
                                    << "";
-        QTest::newRow("an image") << "dot.png"
-                                  << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) << ""
+        QTest::newRow("an image") << "dot.png" << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)
+                                  << ""
                                   << "";
         QTest::newRow("too long") << "long.txt"
-                                  << QByteArray(int(ShareInputs::kMaxTextFileBytes) + 1, 'a')
-                                  << ""
+                                  << QByteArray(int(ShareInputs::kMaxTextFileBytes) + 1, 'a') << ""
                                   << "";
         QTest::newRow("only blanks") << "blank.txt" << QByteArray(" \n\n ") << ""
                                      << "";

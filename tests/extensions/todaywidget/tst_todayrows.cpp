@@ -4,8 +4,8 @@
 #include "testmain/TestMain.h"
 
 #include "extensions/todaywidget/TodayRowContent.h"
-#include "extensions/todaywidget/TodayWidgetView.h"
 #include "extensions/todaywidget/TodayWidgetSettings.h"
+#include "extensions/todaywidget/TodayWidgetView.h"
 #include "itemstore/JVData.h"
 #include "model/JVItem.h"
 #include "model/JVUser.h"

@@ -4,9 +4,9 @@
 #include "testmain/FixtureCopy.h"
 #include "testmain/TestMain.h"
 
-#include "extensions/todaywidget/TodayWidgetView.h"
 #include "extensions/todaywidget/TodayWidgetSettings.h"
 #include "extensions/todaywidget/TodayWidgetStore.h"
+#include "extensions/todaywidget/TodayWidgetView.h"
 #include "itemstore/JVDB.h"
 #include "model/JVUser.h"
 

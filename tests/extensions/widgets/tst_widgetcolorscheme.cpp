@@ -53,10 +53,9 @@ class TestWidgetColorScheme : public QObject
 
     static QColor expected(WidgetColorScheme scheme)
     {
-        return WidgetThemes::backgroundColor(
-            JVWidgetManager::shared().themeDictionary(QStringLiteral("z"), QStringLiteral("z"),
-                                                      scheme),
-            scheme);
+        return WidgetThemes::backgroundColor(JVWidgetManager::shared().themeDictionary(
+                                                 QStringLiteral("z"), QStringLiteral("z"), scheme),
+                                             scheme);
     }
 
 private slots:

@@ -6,8 +6,8 @@
 #include "extensions/widgets/data/JVWidgetManager.h"
 #include "extensions/widgets/data/WidgetAppIntents.h"
 #include "itemstore/ContainerFiles.h"
-#include "itemstore/StoreBridge.h"
 #include "itemstore/JVDB.h"
+#include "itemstore/StoreBridge.h"
 
 #include <QSignalSpy>
 

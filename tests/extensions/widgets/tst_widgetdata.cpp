@@ -19,8 +19,8 @@
 
 #include <QCborStreamWriter>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 using namespace jv;
 
@@ -198,8 +198,8 @@ private slots:
         // A list that shows its calendars takes the events.
         List calendars = list("L-c", "Gamma");
         calendars.showCalendars = true;
-        JVUser::shared().defaults().setValue(
-            QStringLiteral("jvListsData"), listDictionary({list("L-a", "Alpha"), calendars}));
+        JVUser::shared().defaults().setValue(QStringLiteral("jvListsData"),
+                                             listDictionary({list("L-a", "Alpha"), calendars}));
         QTRY_VERIFY_WITH_TIMEOUT(!manager.setupRunning(), 10000);
         manager.runInitialSetup();
         QCOMPARE(ask("L-c").title, QStringLiteral("Gamma"));
@@ -290,9 +290,10 @@ private slots:
     static QList<JVItem> held(const QString &file)
     {
         JVWidgetManager &manager = JVWidgetManager::shared();
-        return file == ContainerFiles::kTasksInListWidget ? manager.tasksInList(QStringLiteral("L-a"))
-               : file == ContainerFiles::kTasksWidget     ? manager.tasksArray()
-                                                          : manager.eventsArray();
+        return file == ContainerFiles::kTasksInListWidget
+                   ? manager.tasksInList(QStringLiteral("L-a"))
+               : file == ContainerFiles::kTasksWidget ? manager.tasksArray()
+                                                      : manager.eventsArray();
     }
 
     static QByteArray fileContent(const QString &file, const QList<JVItem> &items)
@@ -397,11 +398,10 @@ private slots:
             manager.runInitialSetup();
             QVERIFY(held(file).isEmpty());
         } else {
-            replace(file, damage == QLatin1String("truncated")
-                              ? good.left(good.size() - 5)
-                              : file == ContainerFiles::kTasksInListWidget
-                                  ? ContainerFiles::archiveItems(first)
-                                  : fileContent(ContainerFiles::kTasksInListWidget, first));
+            replace(file, damage == QLatin1String("truncated") ? good.left(good.size() - 5)
+                          : file == ContainerFiles::kTasksInListWidget
+                              ? ContainerFiles::archiveItems(first)
+                              : fileContent(ContainerFiles::kTasksInListWidget, first));
             told.setPattern(QRegularExpression::escape(file) +
                             QStringLiteral(" is ignored: it holds no archive of its kind"));
             QTest::ignoreMessage(QtWarningMsg, told);
@@ -537,8 +537,8 @@ private slots:
         QTest::newRow("no lists") << ContainerFiles::archiveItemsByList({}) << true;
         for (const auto &[name, data] :
              {std::pair{"many items", manyItems}, std::pair{"long texts", longTexts}}) {
-            for (const qsizetype cut : {qsizetype(1), qsizetype(256 * 1024 + 7),
-                                        data.size() / 2, data.size() - 1})
+            for (const qsizetype cut :
+                 {qsizetype(1), qsizetype(256 * 1024 + 7), data.size() / 2, data.size() - 1})
                 QTest::addRow("%s, cut short after %lld bytes", name, qlonglong(cut))
                     << data.left(cut) << false;
         }
@@ -586,7 +586,8 @@ private slots:
         QTest::newRow("a link") << QStringLiteral("link") << QStringLiteral("is a link");
         QTest::newRow("a folder") << QStringLiteral("folder")
                                   << QStringLiteral("is not a regular file");
-        QTest::newRow("a FIFO") << QStringLiteral("fifo") << QStringLiteral("is not a regular file");
+        QTest::newRow("a FIFO") << QStringLiteral("fifo")
+                                << QStringLiteral("is not a regular file");
         QTest::newRow("larger than the bound")
             << QStringLiteral("large") << QStringLiteral("is larger than");
     }
@@ -596,8 +597,8 @@ private slots:
         QFETCH(QString, told);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("tasksInList-w"));
-        const QByteArray good = ContainerFiles::archiveItemsByList(
-            {{QStringLiteral("L-a"), {task("t1", "L-a")}}});
+        const QByteArray good =
+            ContainerFiles::archiveItemsByList({{QStringLiteral("L-a"), {task("t1", "L-a")}}});
         if (kind == QLatin1String("link")) {
             const QString target = dir.filePath(QStringLiteral("elsewhere"));
             QFile other(target);
@@ -631,8 +632,7 @@ private slots:
     // and equal texts of their items are one copy.
     void anArrayFileReadsAsTheWholeReaderReadsIt()
     {
-        QList<JVItem> items{task("o1", "C-1", false), task("o2", "C-1", false),
-                            task("t1", "L-a")};
+        QList<JVItem> items{task("o1", "C-1", false), task("o2", "C-1", false), task("t1", "L-a")};
         for (JVItem &item : items) {
             item.title = QStringLiteral("Choir rehearsal");
             item.locationTitle = QStringLiteral("Parish hall");
@@ -653,7 +653,8 @@ private slots:
     void aHostileArrayFileIsRefused_data()
     {
         QTest::addColumn<QByteArray>("data");
-        const QByteArray good = ContainerFiles::archiveItems({task("t1", "L-a"), task("t2", "L-a")});
+        const QByteArray good =
+            ContainerFiles::archiveItems({task("t1", "L-a"), task("t2", "L-a")});
         QTest::newRow("empty") << QByteArray();
         QTest::newRow("truncated") << good.left(good.size() - 3);
         QTest::newRow("trailing bytes") << good + QByteArray(1, '\0');
@@ -662,8 +663,8 @@ private slots:
         QTest::newRow("a list record inside")
             << ContainerFiles::archiveItemsByList({{QStringLiteral("L-a"), {task("t1", "L-a")}}});
         QTest::newRow("tag on a tag") << QByteArray::fromHex("81d81bd81b80");
-        QByteArray deep = QByteArray::fromHex("81") + QByteArray(40, char(0x81)) +
-                          QByteArray::fromHex("00");
+        QByteArray deep =
+            QByteArray::fromHex("81") + QByteArray(40, char(0x81)) + QByteArray::fromHex("00");
         QTest::newRow("too deep") << deep;
     }
     void aHostileArrayFileIsRefused()

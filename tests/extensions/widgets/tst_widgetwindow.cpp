@@ -2,17 +2,17 @@
 
 #include "testmain/TestMain.h"
 
-#include "extensions/widgets/WidgetBundle.h"
-#include "extensions/widgets/WidgetConfig.h"
 #include "extensions/widgets/ListWidgetProvider.h"
 #include "extensions/widgets/ListWidgetView.h"
+#include "extensions/widgets/WidgetBundle.h"
+#include "extensions/widgets/WidgetConfig.h"
 #include "extensions/widgets/WidgetConfigureDialog.h"
 #include "extensions/widgets/WidgetHost.h"
 #include "extensions/widgets/WidgetRender.h"
 #include "extensions/widgets/WidgetWindow.h"
+#include "extensions/widgets/data/JVWidgetManager.h"
 #include "extensions/widgets/data/WidgetTimeline.h"
 #include "platform/DateConversion.h"
-#include "extensions/widgets/data/JVWidgetManager.h"
 #include "platform/Paths.h"
 #include "platform/WidgetReloadStamp.h"
 
@@ -60,7 +60,6 @@ class TestWidgetWindow : public QObject
         return source;
     }
 
-
     static QList<QQuickItem *> named(QQuickItem *from, const QString &prefix)
     {
         QList<QQuickItem *> found;
@@ -98,8 +97,8 @@ class TestWidgetWindow : public QObject
     // offscreen from its layout; `tiny` fits the rows with measures far smaller than any
     // font's, as a font smaller than the drawn one would.
     static std::unique_ptr<WidgetWindow> drawList(const QString &kind, WidgetFamily family,
-                                                  const QJsonObject &intent, int count,
-                                                  bool dated, bool tiny)
+                                                  const QJsonObject &intent, int count, bool dated,
+                                                  bool tiny)
     {
         WidgetConfig config;
         config.id = QStringLiteral("geometry");
@@ -241,8 +240,9 @@ private slots:
         QVERIFY(!host.window(next)->isListWidget());
         QCOMPARE(WidgetConfigs::loadAll().size(), 2);
         // Stored with what Configure… shows for it, so that it draws as the dialog says.
-        const std::optional<WidgetIntentClass> largeIntent = WidgetIntentDefinitions::intent(
-            WidgetConfigs::intentClassForKind(QStringLiteral("com.lumbrook.jorvane.JVWidget.large")));
+        const std::optional<WidgetIntentClass> largeIntent =
+            WidgetIntentDefinitions::intent(WidgetConfigs::intentClassForKind(
+                QStringLiteral("com.lumbrook.jorvane.JVWidget.large")));
         QVERIFY(largeIntent);
         int defaultsAsked = 0;
         const QJsonObject shown =
@@ -274,10 +274,9 @@ private slots:
     {
         QFETCH(bool, tiny);
         {
-            const auto small = drawList(QStringLiteral("com.lumbrook.jorvane.JVWidget"),
-                                        WidgetFamily::small,
-                                        QJsonObject{{QStringLiteral("showCalendar"), false}},
-                                        30, true, tiny);
+            const auto small =
+                drawList(QStringLiteral("com.lumbrook.jorvane.JVWidget"), WidgetFamily::small,
+                         QJsonObject{{QStringLiteral("showCalendar"), false}}, 30, true, tiny);
             QQuickItem *root = small->rootObject();
             QQuickItem *more = first(root, QStringLiteral("smallMore"));
             QVERIFY(more && more->isVisible());
@@ -324,11 +323,11 @@ private slots:
     void theCheckStandsOnTheFirstLine()
     {
         QFETCH(bool, dated);
-        const auto window = drawList(QStringLiteral("com.lumbrook.jorvane.JVWidget.medium"),
-                                     WidgetFamily::medium,
-                                     QJsonObject{{QStringLiteral("showCalendar"), false},
-                                                 {QStringLiteral("oneColumn"), true}},
-                                     2, dated, false);
+        const auto window =
+            drawList(QStringLiteral("com.lumbrook.jorvane.JVWidget.medium"), WidgetFamily::medium,
+                     QJsonObject{{QStringLiteral("showCalendar"), false},
+                                 {QStringLiteral("oneColumn"), true}},
+                     2, dated, false);
         const QList<QQuickItem *> rows = drawnRows(window->rootObject());
         QVERIFY(!rows.isEmpty());
         for (QQuickItem *row : rows) {

@@ -33,8 +33,8 @@ inline void writeFile(const QString &path, const QByteArray &data)
 inline void replaceFile(const QString &path, const QByteArray &data)
 {
     writeFile(path + QStringLiteral(".other"), data);
-    QVERIFY(::rename(QFile::encodeName(path + QStringLiteral(".other")),
-                     QFile::encodeName(path)) == 0);
+    QVERIFY(::rename(QFile::encodeName(path + QStringLiteral(".other")), QFile::encodeName(path)) ==
+            0);
 }
 
 } // namespace jv::test

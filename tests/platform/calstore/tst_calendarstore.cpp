@@ -1022,8 +1022,7 @@ private slots:
         QTest::addColumn<QByteArray>("theirs");
         QTest::addColumn<bool>("conflict");
         QTest::newRow("other fields")
-            << QByteArray("DESCRIPTION:old notes\nPRIORITY:3\nDUE;VALUE=DATE:20260520\n")
-            << false;
+            << QByteArray("DESCRIPTION:old notes\nPRIORITY:3\nDUE;VALUE=DATE:20260520\n") << false;
         QTest::newRow("same field") << QByteArray("DESCRIPTION:their notes\n") << true;
     }
 
@@ -1533,14 +1532,12 @@ private slots:
                                 << QStringList{"Alpha edited", "Beta"};
         QTest::newRow("delete") << "delete" << QStringList{"a-1"} << QStringList{} << false
                                 << QStringList{"Beta"};
-        QTest::newRow("rename") << "rename" << QStringList{"a-1"} << QStringList{} << false
-                                << both;
+        QTest::newRow("rename") << "rename" << QStringList{"a-1"} << QStringList{} << false << both;
         QTest::newRow("move to another list")
             << "move" << QStringList{"a-1"} << QStringList{} << false << both;
         // acc/home sorts before acc/tasks: the new copy takes the plain UID from the original.
-        QTest::newRow("duplicate UID")
-            << "duplicate" << QStringList{"a-1", "a-1#"} << QStringList{} << false
-            << QStringList{"Alpha", "Alpha at home", "Beta"};
+        QTest::newRow("duplicate UID") << "duplicate" << QStringList{"a-1", "a-1#"} << QStringList{}
+                                       << false << QStringList{"Alpha", "Alpha at home", "Beta"};
         QTest::newRow("event changed")
             << "event" << QStringList{} << QStringList{"e-1"} << false << both;
         QTest::newRow("first event in a list")
@@ -1769,8 +1766,7 @@ private slots:
 
         QVERIFY(store->finishWork(QDeadlineTimer(4000)));
         QString why;
-        const auto entries =
-            IndexFile::parse(readFile(IndexFile::pathFor(m_root)), m_root, &why);
+        const auto entries = IndexFile::parse(readFile(IndexFile::pathFor(m_root)), m_root, &why);
         QVERIFY2(entries, qPrintable(why));
         QCOMPARE(entries->size(), 1);
         QCOMPARE(entries->first().file->file->reminders.first().title, QString("After"));
@@ -1794,8 +1790,7 @@ private slots:
         QVERIFY(saved); // the files are new: their records are not trusted yet
         QVERIFY(saved->isEmpty());
         QString why;
-        const auto entries =
-            IndexFile::parse(readFile(IndexFile::pathFor(m_root)), m_root, &why);
+        const auto entries = IndexFile::parse(readFile(IndexFile::pathFor(m_root)), m_root, &why);
         QVERIFY2(entries, qPrintable(why));
         QCOMPARE(entries->size(), 2);
         for (const IndexFile::Entry &entry : *entries) {
@@ -1912,7 +1907,8 @@ private slots:
             rewrite(data);
         } else if (damage == "version") {
             QByteArray body = data.left(data.size() - IndexFile::kChecksumSize);
-            body[11] = char(body[11] + 1); // the last byte of the big-endian version after the magic
+            body[11] =
+                char(body[11] + 1); // the last byte of the big-endian version after the magic
             rewrite(withChecksum(body));
         } else if (damage == "root") {
             // A valid index of another root under this root's name.

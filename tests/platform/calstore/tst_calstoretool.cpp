@@ -646,7 +646,8 @@ private slots:
         }
         // The index (with its journal) records every file there is as it is, and no file gone.
         {
-            const auto recorded = withCache(m_toolCache, [&] { return IndexFile::load(m_root, true); });
+            const auto recorded =
+                withCache(m_toolCache, [&] { return IndexFile::load(m_root, true); });
             QVERIFY(recorded);
             QSet<QString> paths;
             for (const IndexFile::Entry &entry : *recorded) {

@@ -100,10 +100,9 @@ private slots:
     // A changed title keeps its language; an alternative rendering of the old text goes.
     void textChangeKeepsLanguageAndDropsAltrep()
     {
-        const QByteArray original =
-            "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VTODO\r\nUID:t-1\r\n"
-            "SUMMARY;LANGUAGE=de;ALTREP=\"http://example.org/alt\":Alt\r\n"
-            "END:VTODO\r\nEND:VCALENDAR\r\n";
+        const QByteArray original = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VTODO\r\nUID:t-1\r\n"
+                                    "SUMMARY;LANGUAGE=de;ALTREP=\"http://example.org/alt\":Alt\r\n"
+                                    "END:VTODO\r\nEND:VCALENDAR\r\n";
         const IcsFile parsed = parseIcs(original, "t.ics");
         Reminder changed = parsed.reminders.first();
         changed.title = "Neu";
@@ -997,8 +996,8 @@ private slots:
             << QByteArray("CATEGORIES:Work, Home ,Q3\\,Q4\r\nCATEGORIES:Work\r\n") << QString()
             << QStringList{"Work", "Home", "Q3,Q4"} << 0 << false;
         QTest::newRow("lower-case status, priority with trailing text")
-            << QByteArray("STATUS:completed\r\nPRIORITY: 3x\r\n") << QString() << QStringList()
-            << 3 << true;
+            << QByteArray("STATUS:completed\r\nPRIORITY: 3x\r\n") << QString() << QStringList() << 3
+            << true;
         QTest::newRow("priority out of range, empty title")
             << QByteArray("SUMMARY:\r\nPRIORITY:12\r\nSTATUS:NEEDS-ACTION\r\n") << QString()
             << QStringList() << 0 << false;
@@ -1037,23 +1036,25 @@ private slots:
         const QByteArray bytes =
             "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:sets\r\n"
             "DTSTART:20260101T100000Z\r\nDURATION:PT30M\r\nRRULE:FREQ=DAILY;COUNT=700\r\n"
-            "EXDATE:" + exdates + "\r\n"
+            "EXDATE:" +
+            exdates +
+            "\r\n"
             "RDATE;VALUE=PERIOD:20270110T080000Z/PT3H,20270112T070000Z/20270112T071500Z\r\n"
             "END:VEVENT\r\nEND:VCALENDAR\r\n";
         const IcsFile file = parseIcs(bytes, "sets");
         QVERIFY2(file.errors.isEmpty(), qPrintable(file.errors.join('\n')));
-        const QList<Event> occurrences =
-            expandOccurrences(file, file.events.first(), utc(2026, 1, 1, 0, 0), utc(2028, 1, 1, 0, 0));
+        const QList<Event> occurrences = expandOccurrences(
+            file, file.events.first(), utc(2026, 1, 1, 0, 0), utc(2028, 1, 1, 0, 0));
         QCOMPARE(occurrences.size(), 700 - 600 + 2);
         QCOMPARE(occurrences.at(3).startDate, utc(2027, 8, 25, 10, 0)); // after the periods
-        const auto period = std::find_if(occurrences.begin(), occurrences.end(), [](const Event &e) {
-            return e.startDate == utc(2027, 1, 10, 8, 0);
-        });
+        const auto period =
+            std::find_if(occurrences.begin(), occurrences.end(),
+                         [](const Event &e) { return e.startDate == utc(2027, 1, 10, 8, 0); });
         QVERIFY(period != occurrences.end());
         QCOMPARE(period->endDate, utc(2027, 1, 10, 11, 0));
-        const auto shortPeriod = std::find_if(occurrences.begin(), occurrences.end(), [](const Event &e) {
-            return e.startDate == utc(2027, 1, 12, 7, 0);
-        });
+        const auto shortPeriod =
+            std::find_if(occurrences.begin(), occurrences.end(),
+                         [](const Event &e) { return e.startDate == utc(2027, 1, 12, 7, 0); });
         QVERIFY(shortPeriod != occurrences.end());
         QCOMPARE(shortPeriod->endDate, utc(2027, 1, 12, 7, 15));
     }

@@ -342,12 +342,12 @@ private slots:
             };
         };
         const int count = 200;
-        const QList<QList<int>> codes =
-            runAtOnce({appender(ids[0], "a"), appender(ids[0], "b")},
-                      {calstorePath, calstorePath}, count);
+        const QList<QList<int>> codes = runAtOnce({appender(ids[0], "a"), appender(ids[0], "b")},
+                                                  {calstorePath, calstorePath}, count);
         QCOMPARE(codes[0].size(), count);
         QCOMPARE(codes[1].size(), count);
-        const QString file = readAll(folder + "/" + ids[0] + ".ics").remove(QStringLiteral("\r\n "));
+        const QString file =
+            readAll(folder + "/" + ids[0] + ".ics").remove(QStringLiteral("\r\n "));
         int saved = 0;
         for (int line = 0; line < 2; ++line) {
             for (int i = 0; i < count; ++i) {
@@ -370,9 +370,8 @@ private slots:
                                 QStringLiteral("2026-06-%1").arg(1 + i % 28, 2, 10, QChar('0')),
                                 "--priority", i % 3 ? "high" : "low"});
         };
-        const auto mixed = runAtOnce(
-            {appender(ids[0], "c"), appender(ids[1], "d"), todomanEdits},
-            {calstorePath, calstorePath, QStringLiteral("todoman")}, 15);
+        const auto mixed = runAtOnce({appender(ids[0], "c"), appender(ids[1], "d"), todomanEdits},
+                                     {calstorePath, calstorePath, QStringLiteral("todoman")}, 15);
         for (int line = 0; line < 2; ++line) {
             for (const int code : mixed[line])
                 QVERIFY2(code == 0 || code == 3, qPrintable(QString::number(code)));
@@ -396,8 +395,8 @@ private slots:
     {
         if (QStandardPaths::findExecutable("todoman").isEmpty())
             QSKIP("todoman is not installed");
-        const Run added = calstore({"add-reminder", kReminders, "Water plants", "--due",
-                                    "2026-05-10"});
+        const Run added =
+            calstore({"add-reminder", kReminders, "Water plants", "--due", "2026-05-10"});
         QVERIFY2(added.exitCode == 0, qPrintable(added.err));
         const QString id = added.out.trimmed();
         CalendarStore::Options options;
@@ -408,8 +407,8 @@ private slots:
         QVERIFY(stale);
 
         const int todomanId = todomanTask("Water plants").value("id").toInt();
-        const Run edited = todoman({"edit", QString::number(todomanId), "--due", "2026-05-20",
-                                    "--priority", "high"});
+        const Run edited = todoman(
+            {"edit", QString::number(todomanId), "--due", "2026-05-20", "--priority", "high"});
         QVERIFY2(edited.exitCode == 0, qPrintable(edited.err));
         QVERIFY(store.reminderWithIdentifier(id)); // the refetch
 
@@ -436,8 +435,8 @@ private slots:
         QTest::newRow("unknown item") << QStringList({"complete", "no-such-uid"}) << 1;
         QTest::newRow("unknown calendar")
             << QStringList({"add-reminder", "local/nothing:reminders", "x"}) << 1;
-        QTest::newRow("edit: unknown item") << QStringList({"edit", "no-such-uid", "--title", "x"})
-                                            << 1;
+        QTest::newRow("edit: unknown item")
+            << QStringList({"edit", "no-such-uid", "--title", "x"}) << 1;
         QTest::newRow("edit: notes twice")
             << QStringList({"edit", "x", "--notes", "a", "--append-notes", "b"}) << 2;
         QTest::newRow("title outside edit") << QStringList({"calendars", "--title", "x"}) << 2;

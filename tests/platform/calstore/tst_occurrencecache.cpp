@@ -110,8 +110,9 @@ QList<Held> held(const QByteArray &bytes, const QString &calendar,
 QString described(const Event &event)
 {
     const auto form = [](const QDateTime &time) {
-        return QStringLiteral("%1%2").arg(int(time.timeSpec())).arg(
-            QString::fromLatin1(time.timeSpec() == Qt::TimeZone ? time.timeZone().id() : ""));
+        return QStringLiteral("%1%2")
+            .arg(int(time.timeSpec()))
+            .arg(QString::fromLatin1(time.timeSpec() == Qt::TimeZone ? time.timeZone().id() : ""));
     };
     return QStringLiteral("%1 %2 %3-%4 %5 %6 %7 %8 %9")
         .arg(event.calendarIdentifier, event.title, event.startDate.toUTC().toString(Qt::ISODate),
@@ -248,13 +249,13 @@ private slots:
                 lines.append(event.title);
             QCOMPARE(lines.size(), 8);
             QCOMPARE(lines.first(), QStringLiteral("Choir %1").arg(edit));
-            QVERIFY2(cache.heldSeries() <= series + 70, qPrintable(QString::number(cache.heldSeries())));
+            QVERIFY2(cache.heldSeries() <= series + 70,
+                     qPrintable(QString::number(cache.heldSeries())));
         }
         // A query of every series sweeps whatever is left.
         QCOMPARE(viaCache(cache, all, from, to), direct(all, from, to));
         QCOMPARE(cache.heldSeries(), series);
     }
-
 
     // A run takes the occurrences an earlier run kept while nothing they follow from changed,
     // and expands anew the series whose file, identifiers, window, zone or store differ, or all
@@ -265,8 +266,7 @@ private slots:
         QTest::addColumn<int>("expandedAgain"); // of the kept series; -1: all of them
         QTest::newRow("nothing") << QStringLiteral("nothing") << 0;
         QTest::newRow("a series' file rewritten") << QStringLiteral("edit") << 1;
-        QTest::newRow("a file written just before the kept file")
-            << QStringLiteral("racy") << 1;
+        QTest::newRow("a file written just before the kept file") << QStringLiteral("racy") << 1;
         QTest::newRow("the calendar's identifier") << QStringLiteral("calendar") << -1;
         QTest::newRow("the window moved") << QStringLiteral("window") << -1;
         QTest::newRow("the device's zone") << QStringLiteral("zone") << -1;
@@ -338,9 +338,9 @@ private slots:
                 data.chop(40);
             } else {
                 // The end of the gym's first occurrence, an hour later.
-                const qint64 end = QDateTime(QDate(2026, 3, 2), QTime(19, 0),
-                                             QTimeZone("Europe/Berlin"))
-                                       .toMSecsSinceEpoch();
+                const qint64 end =
+                    QDateTime(QDate(2026, 3, 2), QTime(19, 0), QTimeZone("Europe/Berlin"))
+                        .toMSecsSinceEpoch();
                 const qint64 little = qToLittleEndian(end);
                 const QByteArray bytes(reinterpret_cast<const char *>(&little), sizeof little);
                 const qsizetype at = data.indexOf(bytes);

@@ -183,8 +183,7 @@ private slots:
             << utc(2026, 4, 5, 16, 0) << QByteArray("Europe/Berlin");
         QTest::newRow("Berlin: 02:30 in the doubled hour is the first")
             << QByteArray("DTSTART;TZID=Europe/Berlin:20261024T023000")
-            << QByteArray("FREQ=DAILY;COUNT=3") << utc(2026, 10, 1, 0, 0)
-            << utc(2026, 11, 1, 0, 0)
+            << QByteArray("FREQ=DAILY;COUNT=3") << utc(2026, 10, 1, 0, 0) << utc(2026, 11, 1, 0, 0)
             << QList<QDateTime>{utc(2026, 10, 24, 0, 30), utc(2026, 10, 25, 0, 30),
                                 utc(2026, 10, 26, 1, 30)}
             << utc(2026, 10, 26, 2, 15) << QByteArray("Europe/Berlin");
@@ -201,14 +200,13 @@ private slots:
             << utc(2026, 10, 26, 2, 15) << QByteArray("Europe/Berlin");
         QTest::newRow("Moscow moved from +04 to +03 for good")
             << QByteArray("DTSTART;TZID=Europe/Moscow:20141024T100000")
-            << QByteArray("FREQ=DAILY;COUNT=4") << utc(2014, 10, 1, 0, 0)
-            << utc(2014, 11, 1, 0, 0)
+            << QByteArray("FREQ=DAILY;COUNT=4") << utc(2014, 10, 1, 0, 0) << utc(2014, 11, 1, 0, 0)
             << QList<QDateTime>{utc(2014, 10, 24, 6, 0), utc(2014, 10, 25, 6, 0),
                                 utc(2014, 10, 26, 7, 0), utc(2014, 10, 27, 7, 0)}
             << utc(2014, 10, 27, 7, 45) << QByteArray("Europe/Berlin");
         QTest::newRow("a window in 2100")
-            << QByteArray("DTSTART;TZID=Europe/Berlin:20260319T093000")
-            << QByteArray("FREQ=WEEKLY") << utc(2100, 3, 20, 0, 0) << utc(2100, 4, 10, 0, 0)
+            << QByteArray("DTSTART;TZID=Europe/Berlin:20260319T093000") << QByteArray("FREQ=WEEKLY")
+            << utc(2100, 3, 20, 0, 0) << utc(2100, 4, 10, 0, 0)
             << QList<QDateTime>{utc(2100, 3, 25, 8, 30), utc(2100, 4, 1, 7, 30),
                                 utc(2100, 4, 8, 7, 30)}
             << utc(2100, 4, 8, 8, 15) << QByteArray("Europe/Berlin");
@@ -222,8 +220,7 @@ private slots:
         QTest::newRow("all day on a day whose midnight is skipped")
             << QByteArray("DTSTART;VALUE=DATE:20260905") << QByteArray("FREQ=DAILY;COUNT=3")
             << utc(2026, 9, 1, 0, 0) << utc(2026, 10, 1, 0, 0)
-            << QList<QDateTime>{utc(2026, 9, 5, 4, 0), utc(2026, 9, 6, 4, 0),
-                                utc(2026, 9, 7, 3, 0)}
+            << QList<QDateTime>{utc(2026, 9, 5, 4, 0), utc(2026, 9, 6, 4, 0), utc(2026, 9, 7, 3, 0)}
             << utc(2026, 9, 8, 2, 59, 59) << QByteArray("America/Santiago");
     }
 
@@ -317,10 +314,11 @@ private slots:
                           "RRULE:FREQ=HOURLY;COUNT=1000000\nEND:VEVENT\n")
             << 24;
         QTest::newRow("zone that changes every second")
-            << QByteArray("BEGIN:VTIMEZONE\nTZID:Hostile\nBEGIN:STANDARD\nDTSTART:19700101T000000\n"
-                          "RRULE:FREQ=SECONDLY\nTZOFFSETFROM:+0100\nTZOFFSETTO:+0200\nEND:STANDARD\n"
-                          "END:VTIMEZONE\nBEGIN:VEVENT\nUID:h\nDTSTART;TZID=Hostile:20260101T100000\n"
-                          "DTEND;TZID=Hostile:20260101T110000\nEND:VEVENT\n")
+            << QByteArray(
+                   "BEGIN:VTIMEZONE\nTZID:Hostile\nBEGIN:STANDARD\nDTSTART:19700101T000000\n"
+                   "RRULE:FREQ=SECONDLY\nTZOFFSETFROM:+0100\nTZOFFSETTO:+0200\nEND:STANDARD\n"
+                   "END:VTIMEZONE\nBEGIN:VEVENT\nUID:h\nDTSTART;TZID=Hostile:20260101T100000\n"
+                   "DTEND;TZID=Hostile:20260101T110000\nEND:VEVENT\n")
             << 1;
     }
 

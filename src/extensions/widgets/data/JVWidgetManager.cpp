@@ -105,15 +105,13 @@ void JVWidgetManager::runInitialSetup()
     // Inside the window the last setup's data serves, unless a cache file was replaced since:
     // a reload asked for right after the files changed must see them.
     if (m_setupRunning) {
-        const bool replaced = std::any_of(
-            kCacheNames.cbegin(), kCacheNames.cend(), [this](const QString &name) {
-                const QByteArray seen = name == ContainerFiles::kTasksWidget
-                                            ? m_tasksFile.seenVersion
-                                        : name == ContainerFiles::kEvents
-                                            ? m_eventsFile.seenVersion
-                                        : name == ContainerFiles::kTasksInListWidget
-                                            ? m_listVersion
-                                            : m_cacheVersions.value(name);
+        const bool replaced =
+            std::any_of(kCacheNames.cbegin(), kCacheNames.cend(), [this](const QString &name) {
+                const QByteArray seen =
+                    name == ContainerFiles::kTasksWidget         ? m_tasksFile.seenVersion
+                    : name == ContainerFiles::kEvents            ? m_eventsFile.seenVersion
+                    : name == ContainerFiles::kTasksInListWidget ? m_listVersion
+                                                                 : m_cacheVersions.value(name);
                 return seen != cacheFileVersion(name);
             });
         if (!replaced)
@@ -278,8 +276,8 @@ bool JVWidgetManager::loadCacheFiles()
     if (!completedRead)
         m_completedToday.clear();
     for (List &list : m_listsArray) {
-        const auto entry = list.identifier ? m_listIndex.constFind(*list.identifier)
-                                           : m_listIndex.cend();
+        const auto entry =
+            list.identifier ? m_listIndex.constFind(*list.identifier) : m_listIndex.cend();
         list.count = entry != m_listIndex.cend() ? entry->taskCount : 0;
         list.completedCount = completedRead ? taskCount(m_completedToday, list.identifier) : 0;
     }
@@ -374,13 +372,13 @@ QList<JVItem> JVWidgetManager::tasksInList(const QString &identifier) const
     const auto previous = self->m_previousLists.constFind(identifier);
     const WidgetListFile::DecodedItems *earlier =
         previous != self->m_previousLists.cend() && previous->readable ? &previous->decoded
-                                                                        : nullptr;
+                                                                       : nullptr;
     std::optional<WidgetListFile::DecodedItems> items =
         WidgetListFile::decodeRecord(*record, earlier);
     if (!items) {
         ++m_listDecodeCount;
-        qCWarning(lcWidgetData, "the tasks of list %s in %s cannot be read",
-                  qPrintable(identifier), qPrintable(ContainerFiles::kTasksInListWidget));
+        qCWarning(lcWidgetData, "the tasks of list %s in %s cannot be read", qPrintable(identifier),
+                  qPrintable(ContainerFiles::kTasksInListWidget));
     } else {
         m_itemDecodeCount += items->decoded;
         if (earlier && items->decoded == 0 && items->digests == earlier->digests)

@@ -5,9 +5,9 @@
 #include "actions/JVAction.h"
 #include "extensions/widgets/data/JVWidgetManager.h"
 #include "extensions/widgets/data/WidgetStore.h"
-#include "itemstore/StoreBridge.h"
 #include "itemstore/JVDB.h"
 #include "itemstore/JVData.h"
+#include "itemstore/StoreBridge.h"
 #include "platform/WidgetReloadStamp.h"
 
 #include <QElapsedTimer>
@@ -148,21 +148,21 @@ void completeItem(const QString &identifier, const Timing &timing,
                 });
         });
     };
-    QObject::connect(timer, &QTimer::timeout, &manager,
-                     [timer, waited, timing, act, done, fetchWanted] {
-        if (storeDelivered() && WidgetStore::fetchCount() >= fetchWanted) {
-            timer->stop();
-            timer->deleteLater();
-            act();
-            return;
-        }
-        if (waited->elapsed() >= timing.storeWaitMs) {
-            timer->stop();
-            timer->deleteLater();
-            qCWarning(lcWidgetData, "the calendar store did not deliver its tasks");
-            done(CompleteOutcome::notFound);
-        }
-    });
+    QObject::connect(
+        timer, &QTimer::timeout, &manager, [timer, waited, timing, act, done, fetchWanted] {
+            if (storeDelivered() && WidgetStore::fetchCount() >= fetchWanted) {
+                timer->stop();
+                timer->deleteLater();
+                act();
+                return;
+            }
+            if (waited->elapsed() >= timing.storeWaitMs) {
+                timer->stop();
+                timer->deleteLater();
+                qCWarning(lcWidgetData, "the calendar store did not deliver its tasks");
+                done(CompleteOutcome::notFound);
+            }
+        });
     timer->start();
 }
 

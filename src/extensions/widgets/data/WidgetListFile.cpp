@@ -264,8 +264,7 @@ private:
         if (m_fd < 0)
             return m_data + m_pos;
         if (m_pos >= m_windowStart && m_pos - m_windowStart + count <= quint64(m_window.size()))
-            return reinterpret_cast<const quint8 *>(m_window.constData()) +
-                   (m_pos - m_windowStart);
+            return reinterpret_cast<const quint8 *>(m_window.constData()) + (m_pos - m_windowStart);
         return fill(count);
     }
 
@@ -279,9 +278,9 @@ private:
         m_windowStart = m_pos;
         qsizetype filled = 0;
         while (filled < m_window.size()) {
-            const ssize_t got = ::pread(m_fd, m_window.data() + filled,
-                                        size_t(m_window.size() - filled),
-                                        off_t(m_windowStart + quint64(filled)));
+            const ssize_t got =
+                ::pread(m_fd, m_window.data() + filled, size_t(m_window.size() - filled),
+                        off_t(m_windowStart + quint64(filled)));
             if (got < 0 && errno == EINTR)
                 continue;
             if (got <= 0)
@@ -473,8 +472,7 @@ std::optional<DecodedItems> decodeItems(Walker &walker, const QByteArray &data,
     limits.maxDepth = kMaxDepth - depth;
     DecodedItems result;
     if (!items.indefinite) {
-        const qsizetype expected =
-            qsizetype(std::min<quint64>(items.value, quint64(data.size())));
+        const qsizetype expected = qsizetype(std::min<quint64>(items.value, quint64(data.size())));
         result.items.reserve(expected);
         result.digests.reserve(expected);
     }

@@ -41,9 +41,9 @@ std::optional<Index> index(const QByteArray &data);
 // file within their bound, no link followed.
 struct FileIndex
 {
-    bool missing = false;     // there is no such file
-    QString error;            // why it could not be opened; empty when it could
-    QByteArray version;       // the version walked (`fileVersion`), when it could be opened
+    bool missing = false;       // there is no such file
+    QString error;              // why it could not be opened; empty when it could
+    QByteArray version;         // the version walked (`fileVersion`), when it could be opened
     std::optional<Index> index; // none when it is no such archive (or could not be read)
 };
 FileIndex indexFile(const QString &path);

@@ -4,9 +4,9 @@
 
 #include "compute/ComputeServices.h"
 #include "integration/CompositionRoot.h"
-#include "itemstore/StoreBridge.h"
 #include "itemstore/JVDB.h"
 #include "itemstore/JVData.h"
+#include "itemstore/StoreBridge.h"
 #include "model/ItemStoreServices.h"
 #include "model/JVUser.h"
 
