@@ -7,6 +7,8 @@ set -euo pipefail
 packages=(
   # toolchain
   g++ cmake ninja-build pkg-config ccache git
+  # the sources' format, checked by the test command (the check-format target)
+  clang-format
   # Qt 6
   qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-svg-dev
   qml6-module-qtquick qml6-module-qtquick-window qml6-module-qtquick-layouts

@@ -20,6 +20,8 @@ cmake -S . -B "$build" -G Ninja \
   -DJV_SANITIZE=ON -DJV_WERROR=ON -DJV_BUILD_TESTS=ON -DJV_BUILD_BENCH=ON \
   -DJV_UNITY="${JV_UNITY:-ON}" >/dev/null
 cmake --build "$build" -j "$jobs"
+# Every source file as clang-format makes it with the committed .clang-format.
+cmake --build "$build" --target check-format
 
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=1}
