@@ -627,23 +627,33 @@ private slots:
         QPoint to;
         const QRegularExpression press(
             QStringLiteral("board press in column \"[^\"]*\" on ([^\n]*)"));
-        for (int attempt = 1;; ++attempt) {
-            from = placeOf(newest(run, cardPlace, mark));
-            to = placeOf(newest(run, targetPlace, mark));
-            const qsizetype pressed = run.output.size();
-            QVERIFY(run.xdotool(mouseAt(from)));
-            QVERIFY(run.xdotool({QStringLiteral("mousedown"), QStringLiteral("1")}));
-            QRegularExpressionMatch met;
-            QVERIFY2(run.waitFor(press, pressed, &met),
-                     run.output.mid(mark).right(8000).constData());
-            if (met.captured(1) == QLatin1String("card 5f1c2a12-batteries"))
+        const QRegularExpression drop(QStringLiteral("board drop onto column \"[^\"]*\""));
+        qsizetype dragged = 0;
+        // The store's own fetch after the start may publish while the card is carried: the rows
+        // it was dragged from are laid out anew and the drag ends without a drop, as it does for
+        // a user, who then drags again. So does the hand, from where the card now stands.
+        for (int drag = 1;; ++drag) {
+            for (int attempt = 1;; ++attempt) {
+                from = placeOf(newest(run, cardPlace, mark));
+                to = placeOf(newest(run, targetPlace, mark));
+                const qsizetype pressed = run.output.size();
+                QVERIFY(run.xdotool(mouseAt(from)));
+                QVERIFY(run.xdotool({QStringLiteral("mousedown"), QStringLiteral("1")}));
+                QRegularExpressionMatch met;
+                QVERIFY2(run.waitFor(press, pressed, &met),
+                         run.output.mid(mark).right(8000).constData());
+                if (met.captured(1) == QLatin1String("card 5f1c2a12-batteries"))
+                    break;
+                QVERIFY(run.xdotool({QStringLiteral("mouseup"), QStringLiteral("1")}));
+                QVERIFY2(attempt < 3, run.output.mid(mark).right(8000).constData());
+            }
+            // Move onto the #Later column in steps, release.
+            dragged = run.output.size();
+            QVERIFY(moveAndRelease(run, from, to));
+            if (run.waitFor(drop, dragged, nullptr, 30000))
                 break;
-            QVERIFY(run.xdotool({QStringLiteral("mouseup"), QStringLiteral("1")}));
-            QVERIFY2(attempt < 3, run.output.mid(mark).right(8000).constData());
+            QVERIFY2(drag < 3, run.output.mid(mark).right(8000).constData());
         }
-        // Move onto the #Later column in steps, release.
-        const qsizetype dragged = run.output.size();
-        QVERIFY(moveAndRelease(run, from, to));
 
         QTRY_VERIFY2_WITH_TIMEOUT(
             valueOf(file, QStringLiteral("DESCRIPTION")).contains(u"#Later"),
