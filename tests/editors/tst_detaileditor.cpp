@@ -4,7 +4,8 @@
 #include "itemstore/JVData.h"
 #include "window/WiredSession.h"
 
-#include "RecordingTaskEdits.h"
+#include "support/EngineEdits.h"
+#include "support/RecordingTaskEdits.h"
 
 #include "actions/JVAction.h"
 #include "editors/DetailEditor.h"
@@ -168,7 +169,7 @@ class TestDetailEditor : public QObject
 private:
     std::optional<FixtureCopy> m_fixture;
     std::optional<StoreSession> m_session;
-    RecordingTaskEdits m_edits;
+    RecordingTaskEdits m_edits{&engineEdits()};
     std::unique_ptr<DetailEditor> m_editor;
 
     void advance(double seconds)
@@ -804,7 +805,8 @@ private slots:
             m_edits.calls.clear();
             QTest::keyClick(&editor, Qt::Key_Z, Qt::ControlModifier);
         }
-        QVERIFY2(m_edits.calls.contains(operation), qPrintable(m_edits.calls.join(u' ')));
+        QVERIFY2(m_edits.operations().contains(operation),
+                 qPrintable(m_edits.operations().join(u' ')));
         advance(3.5);
         const QStringList found = lines(readFile(this->file(file)), property);
         if (written.isEmpty())

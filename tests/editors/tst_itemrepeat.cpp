@@ -2,7 +2,8 @@
 
 #include "itemstore/ItemStoreTestSupport.h"
 
-#include "RecordingTaskEdits.h"
+#include "support/EngineEdits.h"
+#include "support/RecordingTaskEdits.h"
 
 #include "actions/JVAction.h"
 #include "editors/CustomRepeatState.h"
@@ -56,7 +57,7 @@ private:
     ProcessStateGuard m_state{Wiring::All};
     std::unique_ptr<FixtureCopy> m_vdir;
     std::unique_ptr<StoreSession> m_session;
-    RecordingTaskEdits m_edits;
+    RecordingTaskEdits m_edits{&engineEdits()};
 
     QString plantsFile() const { return m_vdir->path(QStringLiteral("home/tasks/plants.ics")); }
 
@@ -104,7 +105,7 @@ private slots:
         state.load(choice.rule, choice.rule->recurrenceEnd);
         choice.rule = state.build();
         ItemRepeat::apply(m_edits, item, choice);
-        QVERIFY(!m_edits.calls.contains(QStringLiteral("changeRecurrenceRule")));
+        QVERIFY(!m_edits.operations().contains(QStringLiteral("changeRecurrenceRule")));
         runEdits();
         QCOMPARE(readAll(plantsFile()), before);
     }
@@ -163,7 +164,7 @@ private slots:
         choice.offsetType = 5;
         choice.offsetNumber = -4;
         ItemRepeat::apply(m_edits, item, choice);
-        QCOMPARE(m_edits.calls, QStringList{QStringLiteral("changeRecurrenceRule")});
+        QCOMPARE(m_edits.operations(), QStringList{QStringLiteral("changeRecurrenceRule")});
         runEdits();
         const QByteArray ics = readAll(plantsFile());
         QVERIFY2(ics.contains("RRULE:FREQ=WEEKLY;INTERVAL=3;BYDAY=SU,WE"), ics.constData());

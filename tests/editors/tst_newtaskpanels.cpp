@@ -5,7 +5,8 @@
 #include "platform/CurrentPosition.h"
 
 #include "NewTaskFiles.h"
-#include "RecordingTaskEdits.h"
+#include "support/EngineEdits.h"
+#include "support/RecordingTaskEdits.h"
 
 #include "actions/JVAction.h"
 #include "editors/AttachmentEditServices.h"
@@ -73,7 +74,7 @@ private:
     ProcessStateGuard m_state{Wiring::All};
     std::unique_ptr<FixtureCopy> m_vdir;
     std::unique_ptr<StoreSession> m_session;
-    RecordingTaskEdits m_edits;
+    RecordingTaskEdits m_edits{&engineEdits()};
     std::unique_ptr<NewTaskWindow> m_window;
     QTemporaryDir m_files;
 
@@ -325,7 +326,8 @@ private slots:
             QTRY_VERIFY(!panel);
             QVERIFY(sheet()->currentItem()->hasLocation);
         }
-        QVERIFY2(m_edits.calls.contains(operation), qPrintable(m_edits.calls.join(u' ')));
+        QVERIFY2(m_edits.operations().contains(operation),
+                 qPrintable(m_edits.operations().join(u' ')));
     }
 
     // The chosen file is copied into the task's attachment folder, which follows the task to

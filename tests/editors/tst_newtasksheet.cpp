@@ -3,7 +3,8 @@
 #include "itemstore/ItemStoreTestSupport.h"
 
 #include "NewTaskFiles.h"
-#include "RecordingTaskEdits.h"
+#include "support/EngineEdits.h"
+#include "support/RecordingTaskEdits.h"
 
 #include "actions/JVAction.h"
 #include "editors/NewTaskListBar.h"
@@ -39,7 +40,7 @@ private:
     ProcessStateGuard m_state{Wiring::All};
     std::unique_ptr<FixtureCopy> m_vdir;
     std::unique_ptr<StoreSession> m_session;
-    RecordingTaskEdits m_edits;
+    RecordingTaskEdits m_edits{&engineEdits()};
     std::unique_ptr<NewTaskWindow> m_window;
 
     NewTaskSheet *sheet() const { return m_window->sheet(); }
@@ -444,7 +445,8 @@ private slots:
         QTest::keyClick(sheet()->titleTextField(),
                         row.endsWith(QStringLiteral("Escape")) ? Qt::Key_Escape : Qt::Key_Return);
         QTRY_VERIFY(!m_window->isVisible());
-        QVERIFY2(m_edits.calls.contains(operation), qPrintable(m_edits.calls.join(u' ')));
+        QVERIFY2(m_edits.operations().contains(operation),
+                 qPrintable(m_edits.operations().join(u' ')));
         runEdits();
         const QMap<QString, QByteArray> created = added(before);
         if (written.isEmpty()) {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "RecordingTaskEdits.h"
 #include "itemstore/ItemStoreTestSupport.h"
+#include "support/RecordingTaskEdits.h"
 #include "window/WiredSession.h"
 
 #include "actions/EngineTaskEdits.h"
@@ -369,7 +369,7 @@ private slots:
             chosen->trigger();
         }
         advance(4.0);
-        QCOMPARE(edits.calls, calls);
+        QCOMPARE(edits.lines(), calls);
         m_session->refresh();
         QCOMPARE(readFile(path), before);
     }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "RecordingTaskEdits.h"
 #include "itemstore/ItemStoreTestSupport.h"
+#include "support/RecordingTaskEdits.h"
 #include "window/WiredSession.h"
 
 #include "actions/EngineTaskEdits.h"
@@ -505,7 +505,7 @@ private slots:
             chosen->trigger();
         }
         advance(4.0);
-        QCOMPARE(edits.calls, calls);
+        QCOMPARE(edits.lines(), calls);
         m_session->refresh();
         QCOMPARE(readFile(path), before);
     }
@@ -530,7 +530,7 @@ private slots:
         QVERIFY(edits.calls.isEmpty());
         advance(1.1);
         QCOMPARE(page.currentViewState(), TodayStage::Day);
-        QCOMPARE(edits.calls, QStringList{"changeDueDate plumber 2026-12-17T09:30:00 1 1"});
+        QCOMPARE(edits.lines(), QStringList{"changeDueDate plumber 2026-12-17T09:30:00 1 1"});
         advance(4.0);
         m_session->refresh();
         QCOMPARE(readFile(file("home/plumber.ics")), before);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "RecordingTaskEdits.h"
 #include "itemstore/ItemStoreTestSupport.h"
+#include "support/RecordingTaskEdits.h"
 #include "window/TaskListTestSupport.h"
 #include "window/WiredSession.h"
 
@@ -580,7 +580,7 @@ private slots:
         QStringList calls;
         for (const RecordingTaskEdits::Call &call : std::as_const(m_recording->calls))
             calls << call.operation + QStringLiteral(" | ") + call.title + QStringLiteral(" | ") +
-                         call.value.toString();
+                         call.value().toString();
         QTEST(calls, "calls");
         advance(5);
         m_session->refresh();

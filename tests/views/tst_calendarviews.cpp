@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "RecordingTaskEdits.h"
 #include "itemstore/ItemStoreTestSupport.h"
 #include "support/EngineEdits.h"
+#include "support/RecordingTaskEdits.h"
 #include "window/WiredSession.h"
 
 #include "actions/EngineTaskEdits.h"
@@ -221,7 +221,7 @@ private slots:
         const RecordingTaskEdits::Call &call = m_recording->calls.first();
         QCOMPARE(call.operation, QStringLiteral("moveDueDate"));
         QCOMPARE(call.title, QStringLiteral("Send the invoice"));
-        QCOMPARE(call.value.toDateTime(), due);
+        QCOMPARE(call.value().toDateTime(), due);
         refreshAfterDrop();
         QCOMPARE(readFile(inbox() + QStringLiteral("/invoice.ics")), before);
     }
