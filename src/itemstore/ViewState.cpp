@@ -100,14 +100,16 @@ void ViewState::setSelectedDate(const std::optional<QDateTime> &date)
     assign(m_selectedDate, date);
 }
 
+// The lists are taken as given, without comparing them first: no one is told of a change, and
+// comparing two equal lists of 10,000 items field by field costs more than sharing the new one.
 void ViewState::setCurrentListItems(const QList<JVItem> &items)
 {
-    assign(m_currentListItems, items);
+    m_currentListItems = items;
 }
 
 void ViewState::setCurrentListAllItems(const QList<JVItem> &items)
 {
-    assign(m_currentListAllItems, items);
+    m_currentListAllItems = items;
 }
 
 void ViewState::setAvailable(bool available)

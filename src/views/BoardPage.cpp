@@ -157,7 +157,6 @@ void BoardPage::refreshItems()
     m_memoString =
         BoardContents::hasMemoColumn(list, hideMemo) ? std::optional(list->memo) : std::nullopt;
     m_itemsArray = BoardContents::allItems(m_boards);
-    m_counts = BoardContents::counts(m_itemsArray);
 
     // The view state keeps the board's items as a list of its own, in the board's order: the
     // one copy of them the board makes, and only when they changed since it was made. The
@@ -309,7 +308,7 @@ bool BoardPage::eventFilter(QObject *watched, QEvent *event)
 
 void BoardPage::showCountsPopover()
 {
-    const QString text = BoardContents::countsText(m_counts);
+    const QString text = BoardContents::countsText(counts());
     if (text.isEmpty() || (m_popover && m_popover->isVisible()))
         return;
     if (!m_popover) {

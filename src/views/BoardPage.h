@@ -60,7 +60,8 @@ public:
     // --- the model
     const QList<BoardColumnData> &boards() const { return m_boards; }
     const BoardItems &itemsArray() const { return m_itemsArray; }
-    BoardCounts counts() const { return m_counts; }
+    // Counted when asked (the bar's popover), not at every refresh.
+    BoardCounts counts() const { return BoardContents::counts(m_itemsArray); }
     bool hasMemoColumn() const { return m_memoString.has_value(); }
     int columnCount() const { return int(m_columns.size()); }
     BoardColumnView *column(int index) const { return m_columns.value(index); }
@@ -147,7 +148,6 @@ private:
         QList<JVItem> listed; // the tasks alone
     };
     std::optional<ViewLists> m_viewLists;
-    BoardCounts m_counts;
     std::optional<QString> m_memoString;
     bool m_showCompleted = false;
     QMetaObject::Connection m_selectionAnnounced;
