@@ -113,7 +113,6 @@ private slots:
     void cleanupTestCase()
     {
         m_view.reset();
-        TodayWidgetStore::finishEdits();
     }
 
     void showsTheOpenTasksOfTheChosenList()
@@ -172,7 +171,6 @@ private slots:
                           m_view->checkRect(row).center());
         QVERIFY(!file("home/inbox/books.ics").contains("STATUS:COMPLETED"));
         m_view->handOverTicks();
-        TodayWidgetStore::finishEdits();
         QVERIFY(file("home/inbox/books.ics").contains("STATUS:COMPLETED"));
         QVERIFY(waitForRow(QStringLiteral("Return the library books"), false));
     }
