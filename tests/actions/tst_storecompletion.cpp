@@ -5,6 +5,9 @@
 #include "actions/StoreCompletion.h"
 #include "model/JVUser.h"
 
+#include <QFileInfo>
+#include <QTemporaryDir>
+
 using namespace jv;
 using namespace jv::test;
 using Result = StoreCompletion::Result;
@@ -23,6 +26,7 @@ class TestStoreCompletion : public QObject
         RetitledElsewhere, // another program changed its title
         SaveRefused,       // the store refuses the save
         DeletedElsewhere,  // another program removed its file
+        LinkedElsewhere,   // its file is now a link to a file elsewhere
     };
 
     // Every content line of an .ics text, unfolded.
@@ -109,6 +113,9 @@ private slots:
         QTest::newRow("a task removed meanwhile is not written again")
             << QStringLiteral("Buy milk") << int(Complete) << int(DeletedElsewhere)
             << int(Result::notFound) << milk << QStringList{} << QStringList{} << QStringList{};
+        QTest::newRow("a file that became a link is not written through")
+            << QStringLiteral("Buy milk") << int(Complete) << int(LinkedElsewhere)
+            << int(Result::refused) << milk << QStringList{} << QStringList{} << QStringList{};
         // The letter's last open subtask: the task is completed with it (the default setting).
         QTest::newRow("the widget completes the first open subtask")
             << QStringLiteral("Post letter") << int(FromWidget) << int(Nothing)
@@ -131,6 +138,7 @@ private slots:
         QFETCH(QStringList, completed);
 
         ActionSession s(sundayMorning());
+        QTemporaryDir outside;
         const JVItem task = s.task(title);
         QCOMPARE(task.title, title);
         switch (Before(before)) {
@@ -150,6 +158,12 @@ private slots:
         case DeletedElsewhere:
             QVERIFY(s.fixture().remove(file));
             break;
+        case LinkedElsewhere:
+            QVERIFY(QFile::rename(s.fixture().path(file),
+                                  outside.filePath(QStringLiteral("milk.ics"))));
+            QVERIFY(
+                QFile::link(outside.filePath(QStringLiteral("milk.ics")), s.fixture().path(file)));
+            break;
         }
 
         Result done = Result::notFound;
@@ -167,7 +181,13 @@ private slots:
         QCOMPARE(done, Result(result));
 
         QFile written(s.fixture().path(file));
-        if (present.isEmpty() && absent.isEmpty()) {
+        if (Before(before) == LinkedElsewhere) {
+            // Neither the link nor the file it names was written.
+            QVERIFY(QFileInfo(written.fileName()).isSymLink());
+            QFile target(outside.filePath(QStringLiteral("milk.ics")));
+            QVERIFY(target.open(QIODevice::ReadOnly));
+            QVERIFY(!lines(target.readAll()).contains(QStringLiteral("STATUS:COMPLETED")));
+        } else if (present.isEmpty() && absent.isEmpty()) {
             QVERIFY(!written.exists());
         } else {
             QVERIFY(written.open(QIODevice::ReadOnly));
