@@ -110,10 +110,7 @@ private slots:
         m_view->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
     }
-    void cleanupTestCase()
-    {
-        m_view.reset();
-    }
+    void cleanupTestCase() { m_view.reset(); }
 
     void showsTheOpenTasksOfTheChosenList()
     {

@@ -260,8 +260,7 @@ private slots:
         left.isTask = true;
         left.title = QStringLiteral("Buy oat milk");
         const QByteArray record = KeyedArchiver::archiveArray(QList<JVActionItem>{left});
-        const QString path =
-            m_home->filePath(QStringLiteral("data/jorvane/leftActionItemsData"));
+        const QString path = m_home->filePath(QStringLiteral("data/jorvane/leftActionItemsData"));
         QVERIFY(QDir().mkpath(QFileInfo(path).path()));
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));

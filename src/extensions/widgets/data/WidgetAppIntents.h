@@ -26,7 +26,14 @@ struct Timing
 
 // What the completion did, for the caller's report.
 // `notWritten`: the store refused the write (or the task went before it): the file is as it was.
-enum class CompleteOutcome { completed, subtaskCompleted, undone, notFound, noIdentifier, notWritten };
+enum class CompleteOutcome {
+    completed,
+    subtaskCompleted,
+    undone,
+    notFound,
+    noIdentifier,
+    notWritten
+};
 
 void performRefreshData(std::function<void()> done, const Timing &timing = {});
 void performCompleteTask(const QString &itemIdentifier, std::function<void(CompleteOutcome)> done,
