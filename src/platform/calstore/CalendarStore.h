@@ -248,7 +248,8 @@ public:
             return !everything && !calendarsChanged && reminders.isEmpty() && events.isEmpty();
         }
     };
-    // Advances with every change the store reports through `changed()`.
+    // Advances with every change the store reports through `changed()`, and with each of our
+    // commits, whose writes changesSince names at once (their notice follows).
     quint64 generation() const;
     Changes changesSince(quint64 generation) const;
 
