@@ -248,8 +248,7 @@ public:
             return !everything && !calendarsChanged && reminders.isEmpty() && events.isEmpty();
         }
     };
-    // Advances with every change the store reports through `changed()`, and with each of our
-    // commits, whose writes changesSince names at once (their notice follows).
+    // Advances with every change the store reports through `changed()`.
     quint64 generation() const;
     Changes changesSince(quint64 generation) const;
 
