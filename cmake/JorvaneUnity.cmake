@@ -16,9 +16,10 @@ function(jv_compile_alone target)
   endforeach()
 endfunction()
 
-jv_compile_alone(jvactions src/actions/ActionStoreAccess.cpp src/actions/JVActionRecurrence.cpp
-                 src/actions/JVQuickActionRunner.cpp src/actions/QuickActionServices.cpp
-                 src/actions/SmartAddSnippets.cpp)
+jv_compile_alone(jvactions src/actions/ActionStoreAccess.cpp src/actions/CompletionRules.cpp
+                 src/actions/JVActionRecurrence.cpp src/actions/JVQuickActionRunner.cpp
+                 src/actions/QuickActionServices.cpp src/actions/SmartAddSnippets.cpp
+                 src/actions/StoreCompletion.cpp)
 jv_compile_alone(jvapp src/app/AppMenus.cpp src/app/GoalsWindow.cpp src/app/ImportStore.cpp
                  src/app/JVMain.cpp src/app/NewTaskOpener.cpp src/app/NextPageWindow.cpp
                  src/app/SystemAppearance.cpp)

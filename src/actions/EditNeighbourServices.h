@@ -15,9 +15,9 @@ namespace jv {
 
 // What the edit transactions ask of the subsystems above them: the coordinator's review
 // request, the task list's board drop, the settings sync's attachment folders, resolve records
-// and per-item data upload, and the widget extension's data holder. Each subsystem installs its
-// part when it exists; until then the default services do nothing, except that resolve records
-// are kept and the per-item data goes to the store writers' upload. Main thread.
+// and per-item data upload. Each subsystem installs its part when it exists; until then the
+// default services do nothing, except that resolve records are kept and the per-item data goes
+// to the store writers' upload. Main thread.
 class EditNeighbourServices
 {
 public:
@@ -50,11 +50,6 @@ public:
     virtual void appendTempJorvaneData(const QVariantMap &record) = 0;
     // Uploads the per-item data "jorvaneData".
     virtual void uploadTasks() = 0;
-
-    // --- the widget extension's data holder (widget build only)
-    virtual void setWidgetRefreshFinished(bool finished) = 0;
-    // Starts a fetch for the widgets.
-    virtual void refreshWidgetData() = 0;
 };
 
 class DefaultEditNeighbourServices : public EditNeighbourServices
@@ -67,8 +62,6 @@ public:
     void copyAttachments(const QString &) override {}
     void appendTempJorvaneData(const QVariantMap &record) override;
     void uploadTasks() override;
-    void setWidgetRefreshFinished(bool) override {}
-    void refreshWidgetData() override {}
 
     // The records waiting for their reminders, and whether a look for them is requested.
     QList<QVariantMap> tempJorvaneData;

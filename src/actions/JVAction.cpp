@@ -383,8 +383,7 @@ void JVAction::writeThenShowCompletions()
     async([this] {
         runForcedQueue(false);
         JVData::shared().viewState().requestItemsRefresh();
-        if (m_build == Build::Application)
-            JVData::shared().viewState().announceSelectedItems();
+        JVData::shared().viewState().announceSelectedItems();
     });
 }
 
@@ -417,8 +416,6 @@ void JVAction::runQueue(bool force, bool waitForFetch, bool confirm)
 {
     if (m_actionItems.isEmpty()) {
         m_writeDue.clear();
-        if (m_build == Build::WidgetExtension)
-            EditNeighbourServices::shared().setWidgetRefreshFinished(true);
         return;
     }
     // Each kind waits only for its own part of a running fetch: tasks never wait for events,
@@ -500,8 +497,7 @@ void JVAction::runQueue(bool force, bool waitForFetch, bool confirm)
             qCWarning(lcActions).noquote() << "Saving the edits failed:" << result.description;
             // Told once until a commit goes through: every run tries again. A file another
             // program changed meanwhile is no failure: the next run merges into it.
-            if (result.code != calstore::StoreResult::Code::Conflict && !m_toldWriteFailure &&
-                m_build == Build::Application) {
+            if (result.code != calstore::StoreResult::Code::Conflict && !m_toldWriteFailure) {
                 m_toldWriteFailure = true;
                 StoreFailureAlert::shared().requestWriteFailed(result.description);
             }
@@ -545,7 +541,7 @@ void JVAction::runQueue(bool force, bool waitForFetch, bool confirm)
         });
     }
     storeQueue();
-    if (!movesToCopy.isEmpty() && m_build == Build::Application)
+    if (!movesToCopy.isEmpty())
         readdNewItemsAfterCommitError(movesToCopy);
     if (!confirm)
         return;
@@ -563,8 +559,6 @@ void JVAction::runQueue(bool force, bool waitForFetch, bool confirm)
     m_actionRunning = false;
     perform(PerformNames::runAction, {}, 3.0, [this] { runAction(); });
     scheduleRun();
-    if (m_build == Build::WidgetExtension)
-        EditNeighbourServices::shared().refreshWidgetData();
 }
 
 bool JVAction::isRefusedMoveBetweenAccounts(const JVActionItem &snapshot,
@@ -669,7 +663,7 @@ void JVAction::loadLeftActionItems()
 
 void JVAction::scheduleLeftActionItemsWrite()
 {
-    if (m_recordWriteScheduled || m_build != Build::Application)
+    if (m_recordWriteScheduled)
         return;
     m_recordWriteScheduled = true;
     // Once per pass of the event loop, however many snapshots a command queued.
@@ -773,8 +767,7 @@ void JVAction::storeLeftActionItems(const ActionItemQueue &putAside)
     }
     if (!putAside.isEmpty())
         storeQueue();
-    if (m_build == Build::Application)
-        writeLeftActionItems();
+    writeLeftActionItems();
 }
 
 bool JVAction::hasUnfinishedWrites() const

@@ -53,9 +53,6 @@ class JVAction : public QObject
     Q_OBJECT
 
 public:
-    // The programs the engine runs in; the widget programs leave out a few steps.
-    enum class Build { Application, WidgetExtension, TodayWidget };
-
     static JVAction &shared();
     // Destroys the shared engine (its scheduled work is dropped); the next `shared()` makes a
     // fresh one. Tests only.
@@ -63,9 +60,6 @@ public:
 
     explicit JVAction(QObject *parent = nullptr);
     ~JVAction() override;
-
-    Build build() const { return m_build; }
-    void setBuild(Build build) { m_build = build; }
 
     // --- state
     const ActionItemQueue &actionItems() const { return m_actionItems; }
@@ -294,13 +288,6 @@ private:
     void uncomplete(const ItemPtr &task);
     void commitCompletion(const ItemPtr &task, bool run);
 
-    struct NextOccurrence
-    {
-        bool hasRule = false;
-        bool ended = false;
-        QDateTime next;
-    };
-    NextOccurrence nextOccurrence(const JVItem &task) const;
     // Whether the store's current item already shows every field the snapshot sets (a
     // deletion: the item is gone). Compared with the item as read, never with an overlaid one.
     bool storeShows(const JVActionItem &snapshot) const;
@@ -319,7 +306,6 @@ private:
 
     ActionItemQueue m_actionItems;
     UndoManager *m_undoManager;
-    Build m_build = Build::Application;
     QList<ItemPtr> m_pendingCompleteItems;
     QList<ItemPtr> m_pendingRecurrenceCompleteItems;
     bool m_actionRunning = false;

@@ -3,12 +3,12 @@
 // Completing tasks: the pending mark, the delayed commit and un-completion.
 
 #include "actions/ActionStoreAccess.h"
+#include "actions/CompletionRules.h"
 #include "actions/EditNeighbourServices.h"
 #include "actions/JVAction.h"
 #include "model/NotificationNames.h"
 
 #include "itemstore/JVData.h"
-#include "model/ChecklistNotes.h"
 #include "model/JVUser.h"
 #include "model/ModelUtils.h"
 #include "model/PerformNames.h"
@@ -43,19 +43,6 @@ bool removeTask(QList<ItemPtr> &list, const ItemPtr &task)
         }
     }
     return false;
-}
-
-// The task's subtasks all marked, with the notes rebuilt around them, on the task and in the
-// snapshot. A task without subtasks keeps its notes as they are.
-void markSubtasks(JVItem &task, JVActionItem &snapshot, bool completed)
-{
-    if (task.subtasks.isEmpty())
-        return;
-    task.subtasks = ChecklistNotes::allMarked(task.subtasks, completed);
-    task.notes = ChecklistNotes::writtenNotes(task.realNotes, task.subtasks);
-    snapshot.realNotes = task.realNotes;
-    snapshot.subtasks = task.subtasks;
-    snapshot.notes = task.notes;
 }
 
 } // namespace
@@ -154,8 +141,7 @@ void JVAction::markPendingComplete(const ItemPtr &task, bool complete, bool dela
         perform(PerformNames::completeTaskCommitAction, task->identifier,
                 delay ? completionDelay() : 0.0,
                 [this, task] { completeTaskCommitAction(task, true); });
-        if (m_build == Build::Application)
-            EditNeighbourServices::shared().requestReviewIfNeeded();
+        EditNeighbourServices::shared().requestReviewIfNeeded();
         return;
     }
     if (!delay) {
@@ -173,13 +159,7 @@ void JVAction::uncomplete(const ItemPtr &task)
     if (!task->hasRecurrenceRules) {
         removeTask(m_pendingCompleteItems, task);
         cancel(PerformNames::completeTaskCommitAction, task->identifier);
-        task->isCompleted = false;
-        auto snapshot = std::make_shared<JVActionItem>(task->identifier);
-        if (setting(SettingsKey::v3SubtasksIncompleteSubtasks))
-            markSubtasks(*task, *snapshot, false);
-        snapshot->isCompleted = false;
-        snapshot->pendingComplete = false;
-        addActionItem(snapshot, QueueRun::None);
+        addActionItem(CompletionRules::completedState(*task, false), QueueRun::None);
         if (m_pendingCompleteItems.isEmpty())
             runActionForce(false);
         return;
@@ -212,13 +192,8 @@ void JVAction::completeTaskCommitAction(const ItemPtr &task, bool run)
 void JVAction::commitCompletion(const ItemPtr &task, bool run)
 {
     removeTask(m_pendingCompleteItems, task);
-    task->isCompleted = true;
-    auto snapshot = std::make_shared<JVActionItem>(task->identifier);
-    if (setting(SettingsKey::v3SubtasksCompleteSubtasks))
-        markSubtasks(*task, *snapshot, true);
-    snapshot->isCompleted = true;
-    snapshot->pendingComplete = false;
-    addActionItem(snapshot, run ? QueueRun::AfterPause : QueueRun::None);
+    addActionItem(CompletionRules::completedState(*task, true),
+                  run ? QueueRun::AfterPause : QueueRun::None);
     if (run && m_pendingCompleteItems.isEmpty()) {
         writeThenShowCompletions();
     }

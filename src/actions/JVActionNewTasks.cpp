@@ -75,8 +75,6 @@ void JVAction::reRunFinalizeAddingWithDelay(const ItemPtr &pending, const QStrin
     perform(PerformNames::reRunFinalizeAddingWithDelay, {}, 1.0,
             [this, pending, title, attempt, temporary] {
                 --m_creationRetries;
-                if (m_build != Build::Application)
-                    return;
                 // Created meanwhile, or deleted before its reminder existed.
                 if (m_closedTemporaryIdentifiers.contains(temporary) ||
                     pending->identifier != temporary)

@@ -49,14 +49,14 @@ void installWidgetServices()
     installListComputations();
     ComputeServices::install(std::make_shared<StoreComputeServices>());
 
-    EditTransactionServices::install(engineEditTransactionServices());
-    EditServices::install(engineEditServices());
     ActionStoreAccess::install(std::make_shared<ActionStoreAccess>());
 }
 
 void installServices()
 {
     installWidgetServices();
+    EditTransactionServices::install(engineEditTransactionServices());
+    EditServices::install(engineEditServices());
 
     NotificationServices::install(std::make_shared<LocalNotificationServices>());
     QuickActionTitles::install(std::make_shared<QuickActionTitleTexts>());

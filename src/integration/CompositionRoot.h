@@ -30,8 +30,10 @@ namespace jv::integration {
 // Calling it again installs fresh service objects; the item store's objects are kept.
 void installServices();
 
-// Steps 1 to 3, for the widget host: the item store, the list computations and the edit
-// transactions, without the local notices (the application delivers those).
+// For the widget programs: steps 1 and 2 and the bridge's store connection for their direct
+// completion (`StoreCompletion`), without the edit engine (they queue no edits, and the
+// record of left edits is the application's alone) and without the local notices (the
+// application delivers those).
 void installWidgetServices();
 
 // Step 1 alone, for a program (or a test) that has the item store without the layers above:

@@ -163,16 +163,12 @@ public:
     }
     void copyAttachments(const QString &identifier) override { copied << identifier; }
     void uploadTasks() override { ++uploads; }
-    void setWidgetRefreshFinished(bool finished) override { refreshFinished = finished; }
-    void refreshWidgetData() override { ++widgetRefreshes; }
 
     int reviewRequests = 0;
     QStringList drops;
     QStringList moves;
     QStringList copied;
     int uploads = 0;
-    bool refreshFinished = false;
-    int widgetRefreshes = 0;
 };
 
 // Copies tests/data/actions/NAME into a temporary folder.

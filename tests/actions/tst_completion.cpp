@@ -283,7 +283,6 @@ private slots:
     {
         ActionSession s(sundayMorning());
         JVAction &engine = s.engine();
-        engine.setBuild(JVAction::Build::WidgetExtension);
         const ItemPtr letter = s.sharedTask(QStringLiteral("Post letter"));
         letter->subtasks = {Subtask(QStringLiteral("Envelope"), false),
                             Subtask(QStringLiteral("Address"), false)};

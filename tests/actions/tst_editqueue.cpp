@@ -923,19 +923,6 @@ private slots:
                           QStringLiteral("SUMMARY")),
                  QStringLiteral("SUMMARY:Annual report"));
     }
-
-    void theWidgetExtensionTellsItsDataHolder()
-    {
-        ActionSession s(sundayMorning());
-        JVAction &engine = s.engine();
-        engine.setBuild(JVAction::Build::WidgetExtension);
-        engine.runActionAction(false);
-        QVERIFY(s.neighbours->refreshFinished);
-        JVItem bread = s.task(QStringLiteral("Bake bread"));
-        engine.changeTitle(bread, QStringLiteral("Bake rye bread"));
-        s.advance(3.1);
-        QCOMPARE(s.neighbours->widgetRefreshes, 1);
-    }
 };
 
 JV_TEST_MAIN(TestEditQueue)

@@ -2,7 +2,7 @@
 
 #include "extensions/todaywidget/TodayWidgetStore.h"
 
-#include "actions/JVAction.h"
+#include "actions/StoreCompletion.h"
 #include "extensions/todaywidget/TodayWidgetSettings.h"
 #include "integration/CompositionRoot.h"
 #include "itemstore/JVDB.h"
@@ -69,7 +69,6 @@ void start(std::function<void(const QString &error)> accessDenied)
     g_started = true;
     useSavedRoot();
     integration::installWidgetServices();
-    JVAction::shared().setBuild(JVAction::Build::TodayWidget);
     JVUser::shared().registerDefaults();
     JVData::shared().setup();
     TodayWidgetSettings::shared().load(JVDB::shared().listsArray());
@@ -101,9 +100,14 @@ void reloadSettings()
     fetchChosenList();
 }
 
-void finishEdits()
+void completeTask(const JVItem &task, bool complete)
 {
-    JVAction::shared().commitQueuedEdits();
+    if (complete)
+        StoreCompletion::complete(task);
+    else
+        StoreCompletion::reopen(task);
+    // The rows follow the file as the write left it.
+    fetchChosenList();
 }
 
 } // namespace jv::TodayWidgetStore

@@ -2,14 +2,17 @@
 
 #pragma once
 
+#include "model/JVItem.h"
+
 #include <QString>
 
 #include <functional>
 
 namespace jv {
 
-// The Today widget's own connection to the calendar store and its own item store, list
-// computations and edit transactions (the widget build: no notices, no record of left edits).
+// The Today widget's own connection to the calendar store and its own item store and list
+// computations; a tick is written straight to the task's file (`StoreCompletion`), with no
+// edit queue and no record of left edits.
 // The store fetches only the chosen list (`JVDB::compactList`) and fetches again on the store's
 // change notice, on every change of "v3Widget" and at the start of each day.
 namespace TodayWidgetStore {
@@ -22,8 +25,8 @@ void start(std::function<void(const QString &error)> accessDenied = {});
 // Reads the settings again and fetches the list they name.
 void reloadSettings();
 
-// Hands every queued edit to the store now (before the program ends).
-void finishEdits();
+// Completes (or reopens) the task in its file before it returns, then fetches the list again.
+void completeTask(const JVItem &task, bool complete);
 
 } // namespace TodayWidgetStore
 } // namespace jv

@@ -2,11 +2,11 @@
 
 #include "extensions/todaywidget/TodayWidgetView.h"
 
-#include "actions/JVAction.h"
 #include "extensions/links/ExtensionLinks.h"
 #include "extensions/todaywidget/TodayRowDelegate.h"
 #include "extensions/todaywidget/TodayWidgetItems.h"
 #include "extensions/todaywidget/TodayWidgetSettings.h"
+#include "extensions/todaywidget/TodayWidgetStore.h"
 #include "itemstore/JVDB.h"
 #include "itemstore/JVData.h"
 #include "model/AppLinks.h"
@@ -128,8 +128,7 @@ void TodayWidgetView::saveCompletedReminder(const QString &identifier)
     const JVItem item = m_ticked.take(identifier);
     if (!item.isTask)
         return;
-    JVAction::shared().pendingCompleteAfterAction(std::make_shared<JVItem>(item), !item.isCompleted,
-                                                  false);
+    TodayWidgetStore::completeTask(item, !item.isCompleted);
 }
 
 void TodayWidgetView::handOverTicks()
@@ -137,7 +136,7 @@ void TodayWidgetView::handOverTicks()
     const QHash<QString, JVItem> ticked = std::exchange(m_ticked, {});
     for (const JVItem &item : ticked) {
         if (item.isTask)
-            JVAction::shared().checkTask(std::make_shared<JVItem>(item), !item.isCompleted);
+            TodayWidgetStore::completeTask(item, !item.isCompleted);
     }
 }
 

@@ -49,8 +49,7 @@ public:
     // The actions of a row, as its check and its body run them.
     void completeTaskWithAnimation(int row);
     void openTaskInApp(int row);
-    // Before the program ends: the ticks whose animation still runs go to the edit
-    // transactions now, so that writing the queued edits includes them.
+    // Before the program ends: the ticks whose animation still runs are written now.
     void handOverTicks();
 
     const TodayWidgetModel &model() const { return m_model; }

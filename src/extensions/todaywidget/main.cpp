@@ -97,11 +97,9 @@ int main(int argc, char *argv[])
     }
     jv::TodayWidgetStore::start();
     jv::TodayWidgetView view;
-    // The edits of the ticks reach the store before the program ends.
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, &view, [&view] {
-        view.handOverTicks();
-        jv::TodayWidgetStore::finishEdits();
-    });
+    // The ticks reach the store before the program ends.
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &view,
+                     [&view] { view.handOverTicks(); });
     quitOnTerminationSignals();
     view.show();
     return QApplication::exec();

@@ -50,6 +50,8 @@ const char *outcomeText(WidgetAppIntents::CompleteOutcome outcome)
         return "not found";
     case WidgetAppIntents::CompleteOutcome::noIdentifier:
         return "no identifier";
+    case WidgetAppIntents::CompleteOutcome::notWritten:
+        return "not written";
     }
     return "";
 }
@@ -361,7 +363,8 @@ void run(const QStringList &arguments, std::function<void(const QByteArray &)> o
             [out, finished](WidgetAppIntents::CompleteOutcome outcome) {
                 out(QByteArray(outcomeText(outcome)) + '\n');
                 finished(outcome == WidgetAppIntents::CompleteOutcome::notFound ||
-                                 outcome == WidgetAppIntents::CompleteOutcome::noIdentifier
+                                 outcome == WidgetAppIntents::CompleteOutcome::noIdentifier ||
+                                 outcome == WidgetAppIntents::CompleteOutcome::notWritten
                              ? 1
                              : 0);
             },

@@ -2298,6 +2298,11 @@ StoreResult CalendarStore::commit()
         }
         ++d->generation;
     }
+    // Our writes are named to readers at once, not with the notice after the watch's quiet
+    // time: a fetch of what changed that runs before it (the same program reading its own
+    // write) would otherwise be told nothing changed and keep the items as they were, while a
+    // full read already gives them as written.
+    d->report();
     // Commits may come from a worker thread; the watcher's timer lives on the store's thread.
     QMetaObject::invokeMethod(d->watcher, &StoreWatcher::noteChange, Qt::AutoConnection);
     return result;

@@ -110,11 +110,7 @@ private slots:
         m_view->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
     }
-    void cleanupTestCase()
-    {
-        m_view.reset();
-        TodayWidgetStore::finishEdits();
-    }
+    void cleanupTestCase() { m_view.reset(); }
 
     void showsTheOpenTasksOfTheChosenList()
     {
@@ -172,7 +168,6 @@ private slots:
                           m_view->checkRect(row).center());
         QVERIFY(!file("home/inbox/books.ics").contains("STATUS:COMPLETED"));
         m_view->handOverTicks();
-        TodayWidgetStore::finishEdits();
         QVERIFY(file("home/inbox/books.ics").contains("STATUS:COMPLETED"));
         QVERIFY(waitForRow(QStringLiteral("Return the library books"), false));
     }

@@ -5,13 +5,16 @@
 #include "testmain/TestMain.h"
 
 #include "itemstore/ContainerFiles.h"
+#include "model/JVActionItem.h"
 #include "model/ListDictionary.h"
 #include "platform/DateConversion.h"
 #include "platform/Defaults.h"
+#include "platform/KeyedArchive.h"
 
 #include <QImage>
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -246,6 +249,32 @@ private slots:
                                    QStringLiteral("--step-ms"), QStringLiteral("100")});
         QCOMPARE(result.status, 0);
         QCOMPARE(completedSummaries(), QStringList{QStringLiteral("Buy milk")});
+    }
+
+    // The record of the application's unwritten edits is the application's alone: a tap in
+    // the host neither writes an edit kept there nor rewrites the record.
+    void completeTaskLeavesTheApplicationsLeftEditsAlone()
+    {
+        writeGroup(true);
+        JVActionItem left(QStringLiteral("task-milk"));
+        left.isTask = true;
+        left.title = QStringLiteral("Buy oat milk");
+        const QByteArray record = KeyedArchiver::archiveArray(QList<JVActionItem>{left});
+        const QString path = m_home->filePath(QStringLiteral("data/jorvane/leftActionItemsData"));
+        QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(record);
+        file.close();
+
+        const Result result = run({QStringLiteral("--perform"), QStringLiteral("CompleteTask"),
+                                   QStringLiteral("--item"), QStringLiteral("task-trip"),
+                                   QStringLiteral("--step-ms"), QStringLiteral("100")});
+        QCOMPARE(result.status, 0);
+        QCOMPARE(result.out, QByteArray("subtask completed\n"));
+        QVERIFY(fileOf("home/inbox/milk.ics").contains("SUMMARY:Buy milk\r\n"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), record);
     }
 
     void completeTaskOfAnUnknownTaskChangesNothing()

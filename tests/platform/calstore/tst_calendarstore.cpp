@@ -1675,6 +1675,82 @@ private slots:
         QVERIFY(store->changesSince(store->generation() + 5).everything);
     }
 
+    // A commit names what it wrote to changesSince before its notice comes, as a full read
+    // gives it at once: a program that fetches only what changed right after its own write
+    // (the widgets after a tick) reads the write, not the items as they were.
+    void aCommitIsNamedBeforeItsNotice_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<QStringList>("reminders"); // changesSince before the notice
+        QTest::addColumn<QStringList>("events");
+
+        QTest::newRow("a reminder changed") << "change" << QStringList{"a-1"} << QStringList{};
+        QTest::newRow("a reminder removed") << "remove" << QStringList{"a-1"} << QStringList{};
+        QTest::newRow("a reminder added") << "add" << QStringList{"added"} << QStringList{};
+        QTest::newRow("an event changed") << "event" << QStringList{} << QStringList{"e-1"};
+    }
+
+    void aCommitIsNamedBeforeItsNotice()
+    {
+        QFETCH(QString, operation);
+        QFETCH(QStringList, reminders);
+        QFETCH(QStringList, events);
+
+        writeFile(tasks() + "/a.ics", vtodo("a-1", "Alpha"));
+        writeFile(eventsFolder() + "/e.ics",
+                  vevent("e-1", "Meeting", "20260310T100000", "20260310T110000"));
+        auto store = open(true);
+        QCOMPARE(fetchAll(*store).size(), 1);
+        QVERIFY(store->eventWithIdentifier("e-1"));
+        // The notice of the store's own first read, if any, is out of the way.
+        QTRY_VERIFY_WITH_TIMEOUT(!store->changeNoticePending(), 5000);
+        const quint64 before = store->generation();
+        QSignalSpy spy(store.get(), &CalendarStore::changed);
+
+        QString added;
+        if (operation == "change") {
+            auto alpha = store->reminderWithIdentifier("a-1");
+            alpha->title = "Alpha done";
+            alpha->isCompleted = true;
+            QVERIFY(store->saveReminder(*alpha, true).ok());
+        } else if (operation == "remove") {
+            QVERIFY(store->removeReminder(*store->reminderWithIdentifier("a-1"), true).ok());
+        } else if (operation == "add") {
+            Reminder reminder;
+            reminder.calendarIdentifier = kTasks;
+            reminder.title = "Added";
+            QVERIFY(store->saveReminder(reminder, true).ok());
+            added = reminder.calendarItemIdentifier;
+        } else if (operation == "event") {
+            auto event = store->eventWithIdentifier("e-1");
+            event->title = "Meeting moved";
+            QVERIFY(store->saveEvent(*event, Span::ThisEvent, true).ok());
+        }
+        QStringList expected = reminders;
+        expected.replaceInStrings(QStringLiteral("added"), added);
+        expected.sort();
+
+        // No event has been handled since the commit: its notice has not come yet.
+        QCOMPARE(spy.count(), 0);
+        const auto named = [&store, before] {
+            const CalendarStore::Changes changes = store->changesSince(before);
+            QStringList changedReminders = changes.reminders.values();
+            changedReminders.sort();
+            QStringList changedEvents = changes.events.values();
+            changedEvents.sort();
+            return std::pair{changedReminders, changedEvents};
+        };
+        QVERIFY(!store->changesSince(before).everything);
+        QCOMPARE(named().first, expected);
+        QCOMPARE(named().second, events);
+        QVERIFY(store->changesSince(store->generation()).isEmpty());
+
+        // The notice still comes, and what was named stays named.
+        QVERIFY(spy.wait(5000));
+        QCOMPARE(named().first, expected);
+        QCOMPARE(named().second, events);
+    }
+
     // A queue overflow loses the names of what changed: one full pass finds the change anyway.
     void queueOverflowReadsEverythingAgain()
     {

@@ -2,11 +2,10 @@
 
 #include "extensions/widgets/data/WidgetAppIntents.h"
 
-#include "actions/JVAction.h"
+#include "actions/StoreCompletion.h"
 #include "extensions/widgets/data/JVWidgetManager.h"
 #include "extensions/widgets/data/WidgetStore.h"
 #include "itemstore/JVDB.h"
-#include "itemstore/JVData.h"
 #include "itemstore/StoreBridge.h"
 #include "platform/WidgetReloadStamp.h"
 
@@ -114,38 +113,34 @@ void completeItem(const QString &identifier, const Timing &timing,
             done(CompleteOutcome::notFound);
             return;
         }
+        // Written before the call returns, over the task's file as it is now.
         CompleteOutcome outcome = CompleteOutcome::completed;
-        const ItemPtr item = std::make_shared<JVItem>(*task);
+        StoreCompletion::Result written = StoreCompletion::Result::completed;
         if (ownCompletion) {
             manager.widgetCompletedItems().removeAll(identifier);
             // Only this task's own completion is taken back.
-            JVAction::shared().pendingCompleteAfterAction(item, false, false);
+            written = StoreCompletion::reopen(*task);
             outcome = CompleteOutcome::undone;
         } else {
-            const qsizetype open = std::count_if(task->subtasks.cbegin(), task->subtasks.cend(),
-                                                 [](const Subtask &s) { return !s.completed; });
-            JVAction::shared().completeFromWidget(item, true);
-            const bool taskCompleted =
-                open == 0 || JVData::shared().widgetCompletionItems().contains(identifier);
-            if (open > 0 && !taskCompleted)
+            written = StoreCompletion::completeFromWidget(*task);
+            if (written == StoreCompletion::Result::subtaskCompleted)
                 outcome = CompleteOutcome::subtaskCompleted;
         }
-        // The edit is queued on the main thread; written, then fetched and cached again.
+        if (written == StoreCompletion::Result::refused ||
+            written == StoreCompletion::Result::notFound)
+            outcome = CompleteOutcome::notWritten;
         QTimer::singleShot(0, &manager, [timing, done, outcome, identifier, &manager] {
             if (outcome == CompleteOutcome::completed)
                 manager.widgetCompletedItems().append(identifier);
-            JVAction::shared().finishPendingWrites(
-                timing.writeWaitMs, [timing, done, outcome, &manager] {
-                    // Done once the widgets' files hold the change (or, should the fetch never end,
-                    // after the store's wait), so that what reloads next draws without the task.
-                    auto once = std::make_shared<bool>(false);
-                    const auto finish = [once, done, outcome] {
-                        if (!std::exchange(*once, true))
-                            done(outcome);
-                    };
-                    manager.refreshData(finish);
-                    QTimer::singleShot(timing.storeWaitMs, &manager, finish);
-                });
+            // Done once the widgets' files hold the change (or, should the fetch never end,
+            // after the store's wait), so that what reloads next draws without the task.
+            auto once = std::make_shared<bool>(false);
+            const auto finish = [once, done, outcome] {
+                if (!std::exchange(*once, true))
+                    done(outcome);
+            };
+            manager.refreshData(finish);
+            QTimer::singleShot(timing.storeWaitMs, &manager, finish);
         });
     };
     QObject::connect(

@@ -22,12 +22,18 @@ struct Timing
     // The completion looks at the calendar store's fetch every 500 ms, for at most this long.
     int storePollMs = 500;
     int storeWaitMs = 60000;
-    // How long the completed edit may take to be written.
-    int writeWaitMs = 15000;
 };
 
 // What the completion did, for the caller's report.
-enum class CompleteOutcome { completed, subtaskCompleted, undone, notFound, noIdentifier };
+// `notWritten`: the store refused the write (or the task went before it): the file is as it was.
+enum class CompleteOutcome {
+    completed,
+    subtaskCompleted,
+    undone,
+    notFound,
+    noIdentifier,
+    notWritten
+};
 
 void performRefreshData(std::function<void()> done, const Timing &timing = {});
 void performCompleteTask(const QString &itemIdentifier, std::function<void(CompleteOutcome)> done,
