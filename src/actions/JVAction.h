@@ -181,8 +181,6 @@ public:
     void completeTaskAtOnce(const ItemPtr &task, bool complete);
     void completeTaskNow(const ItemPtr &task, bool completed);
     void completeTaskCommitAction(const ItemPtr &task, bool run);
-    // The widget's "Complete Task": the first open subtask, else the task.
-    void completeFromWidget(const ItemPtr &task, bool complete);
 
     // --- repeating tasks
     void completeRecurrenceTaskAction(const ItemPtr &task, bool run);

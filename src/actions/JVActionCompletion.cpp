@@ -199,27 +199,4 @@ void JVAction::commitCompletion(const ItemPtr &task, bool run)
     }
 }
 
-void JVAction::completeFromWidget(const ItemPtr &task, bool complete)
-{
-    const auto open = std::find_if(task->subtasks.cbegin(), task->subtasks.cend(),
-                                   [](const Subtask &subtask) { return !subtask.completed; });
-    const auto completeTask = [this, task, complete] {
-        pendingCompleteAfterAction(task, complete, false);
-        JVData::shared().addWidgetCompletionItem(task->identifier);
-    };
-    if (open == task->subtasks.cend()) {
-        completeTask();
-        return;
-    }
-    QList<Subtask> subtasks = task->subtasks;
-    subtasks[open - task->subtasks.cbegin()].completed = true;
-    changeSubtasks(*task, subtasks);
-    const bool anyOpen = std::any_of(subtasks.cbegin(), subtasks.cend(),
-                                     [](const Subtask &subtask) { return !subtask.completed; });
-    if (!anyOpen && setting(SettingsKey::v3SubtasksCompleteTask))
-        completeTask();
-    else
-        runActionForce(false);
-}
-
 } // namespace jv

@@ -101,12 +101,6 @@ public:
     // Any thread.
     bool tasksEditedLocallyCheckingForCloudSync() const { return m_tasksEditedLocally; }
     void setTasksEditedLocallyCheckingForCloudSync(bool edited) { m_tasksEditedLocally = edited; }
-    // The tasks completed from the widgets since the application last looked.
-    const QStringList &widgetCompletionItems() const { return m_widgetCompletionItems; }
-    void addWidgetCompletionItem(const QString &identifier)
-    {
-        m_widgetCompletionItems.append(identifier);
-    }
     // The attachment file names by an item's stable identifier.
     const QMap<QString, QStringList> &attachmentsData() const { return m_attachmentsData; }
     void setAttachments(const QString &identifier, const QStringList &files);
@@ -259,7 +253,6 @@ private:
     QList<SortDescriptor> m_notiSortDescriptors;
     int m_completedTasksCount = 0;
     std::atomic<bool> m_tasksEditedLocally = false;
-    QStringList m_widgetCompletionItems;
     QMap<QString, QStringList> m_attachmentsData;
     QVariantMap m_currentFocusData;
     QVariantMap m_currentTodayData;

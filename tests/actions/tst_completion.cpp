@@ -278,23 +278,6 @@ private slots:
         QVERIFY(bread->isCompleted);
         QCOMPARE(bread->notes, QStringLiteral("Rye\n"));
     }
-
-    void theWidgetCompletesTheFirstOpenSubtaskFirst()
-    {
-        ActionSession s(sundayMorning());
-        JVAction &engine = s.engine();
-        const ItemPtr letter = s.sharedTask(QStringLiteral("Post letter"));
-        letter->subtasks = {Subtask(QStringLiteral("Envelope"), false),
-                            Subtask(QStringLiteral("Address"), false)};
-        engine.completeFromWidget(letter, true);
-        s.advance(0.1);
-        QVERIFY(!letter->isCompleted);
-        QCOMPARE(letter->subtasks.first(), Subtask(QStringLiteral("Envelope"), true));
-        engine.completeFromWidget(letter, true);
-        s.advance(0.1);
-        QVERIFY(letter->isCompleted);
-        QCOMPARE(JVData::shared().widgetCompletionItems(), QStringList{letter->identifier});
-    }
 };
 
 JV_TEST_MAIN(TestCompletion)

@@ -28,6 +28,11 @@ class TestStoreCompletion : public QObject
         DeletedElsewhere,  // another program removed its file
         LinkedElsewhere,   // its file is now a link to a file elsewhere
     };
+    // The settings the completion reads.
+    enum Setup {
+        AsInTheFixture,
+        SubtasksLeaveTheTaskOpen, // "v3SubtasksCompleteTask" off
+    };
 
     // Every content line of an .ics text, unfolded.
     static QStringList lines(const QByteArray &ics)
@@ -64,6 +69,7 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::addColumn<int>("action");
         QTest::addColumn<int>("before");
+        QTest::addColumn<int>("setup");
         QTest::addColumn<int>("result");
         QTest::addColumn<QString>("file");
         // Lines the task's file has afterwards, and lines it must not have; no file at all
@@ -76,29 +82,31 @@ private slots:
         const QString bread = QStringLiteral("home/inbox/bread.ics");
         const QString milk = QStringLiteral("home/inbox/milk.ics");
         QTest::newRow("an open task is completed")
-            << QStringLiteral("Bake bread") << int(Complete) << int(Nothing)
+            << QStringLiteral("Bake bread") << int(Complete) << int(Nothing) << int(AsInTheFixture)
             << int(Result::completed) << bread
             << QStringList{QStringLiteral("STATUS:COMPLETED"), QStringLiteral("PRIORITY:5")}
             << QStringList{} << QStringList{QStringLiteral("SUMMARY:Bake bread")};
         QTest::newRow("a completed task is opened again")
             << QStringLiteral("Bake bread") << int(Reopen) << int(CompletedFirst)
-            << int(Result::reopened) << bread << QStringList{QStringLiteral("PRIORITY:5")}
+            << int(AsInTheFixture) << int(Result::reopened) << bread
+            << QStringList{QStringLiteral("PRIORITY:5")}
             << QStringList{QStringLiteral("STATUS:COMPLETED")} << QStringList{};
         QTest::newRow("a repeating task moves to its next occurrence")
             << QStringLiteral("Water plants") << int(Complete) << int(Nothing)
-            << int(Result::completed) << QStringLiteral("home/inbox/plants.ics")
+            << int(AsInTheFixture) << int(Result::completed)
+            << QStringLiteral("home/inbox/plants.ics")
             << QStringList{QStringLiteral("DUE;TZID=Europe/Berlin:20260323T083000"),
                            QStringLiteral("RRULE:FREQ=WEEKLY;BYDAY=MO")}
             << QStringList{QStringLiteral("STATUS:COMPLETED"),
                            QStringLiteral("DUE;TZID=Europe/Berlin:20260316T083000")}
             << QStringList{QStringLiteral("SUMMARY:Water plants")};
         QTest::newRow("the last occurrence of a series leaves its completed copy")
-            << QStringLiteral("Last lesson") << int(Complete) << int(Nothing)
+            << QStringLiteral("Last lesson") << int(Complete) << int(Nothing) << int(AsInTheFixture)
             << int(Result::completed) << QStringLiteral("home/inbox/lesson.ics") << QStringList{}
             << QStringList{} << QStringList{QStringLiteral("SUMMARY:Last lesson")};
         QTest::newRow("a change another program made meanwhile is kept")
             << QStringLiteral("Buy milk") << int(Complete) << int(RetitledElsewhere)
-            << int(Result::completed) << milk
+            << int(AsInTheFixture) << int(Result::completed) << milk
             << QStringList{QStringLiteral("STATUS:COMPLETED"),
                            QStringLiteral("SUMMARY:Buy oat milk"),
                            QStringLiteral("X-FIXTURE-NOTE:kept as it is")}
@@ -106,24 +114,35 @@ private slots:
             << QStringList{QStringLiteral("SUMMARY:Buy oat milk")};
         QTest::newRow("a refused save leaves the file as it was")
             << QStringLiteral("Buy milk") << int(Complete) << int(SaveRefused)
-            << int(Result::refused) << milk
+            << int(AsInTheFixture) << int(Result::refused) << milk
             << QStringList{QStringLiteral("SUMMARY:Buy milk"),
                            QStringLiteral("X-FIXTURE-NOTE:kept as it is")}
             << QStringList{QStringLiteral("STATUS:COMPLETED")} << QStringList{};
         QTest::newRow("a task removed meanwhile is not written again")
             << QStringLiteral("Buy milk") << int(Complete) << int(DeletedElsewhere)
-            << int(Result::notFound) << milk << QStringList{} << QStringList{} << QStringList{};
+            << int(AsInTheFixture) << int(Result::notFound) << milk << QStringList{}
+            << QStringList{} << QStringList{};
         QTest::newRow("a file that became a link is not written through")
             << QStringLiteral("Buy milk") << int(Complete) << int(LinkedElsewhere)
-            << int(Result::refused) << milk << QStringList{} << QStringList{} << QStringList{};
+            << int(AsInTheFixture) << int(Result::refused) << milk << QStringList{} << QStringList{}
+            << QStringList{};
         // The letter's last open subtask: the task is completed with it (the default setting).
         QTest::newRow("the widget completes the first open subtask")
             << QStringLiteral("Post letter") << int(FromWidget) << int(Nothing)
-            << int(Result::completed) << QStringLiteral("home/inbox/letter.ics")
+            << int(AsInTheFixture) << int(Result::completed)
+            << QStringLiteral("home/inbox/letter.ics")
             << QStringList{QStringLiteral("STATUS:COMPLETED"),
                            QStringLiteral(
                                "DESCRIPTION:Stamps in the drawer\\n\\n[x] Envelope\\n[x] Address")}
             << QStringList{} << QStringList{QStringLiteral("SUMMARY:Post letter")};
+        // With the setting off, the last open subtask is ticked and the task stays open.
+        QTest::newRow("the widget ticks the last open subtask, the task left open")
+            << QStringLiteral("Post letter") << int(FromWidget) << int(Nothing)
+            << int(SubtasksLeaveTheTaskOpen) << int(Result::subtaskCompleted)
+            << QStringLiteral("home/inbox/letter.ics")
+            << QStringList{QStringLiteral(
+                   "DESCRIPTION:Stamps in the drawer\\n\\n[x] Envelope\\n[x] Address")}
+            << QStringList{QStringLiteral("STATUS:COMPLETED")} << QStringList{};
     }
 
     void writesTheCompletionOverTheFileAsItIsNow()
@@ -131,6 +150,7 @@ private slots:
         QFETCH(QString, title);
         QFETCH(int, action);
         QFETCH(int, before);
+        QFETCH(int, setup);
         QFETCH(int, result);
         QFETCH(QString, file);
         QFETCH(QStringList, present);
@@ -139,6 +159,8 @@ private slots:
 
         ActionSession s(sundayMorning());
         QTemporaryDir outside;
+        JVUser::shared().defaults().setBool(QStringLiteral("v3SubtasksCompleteTask"),
+                                            Setup(setup) != SubtasksLeaveTheTaskOpen);
         const JVItem task = s.task(title);
         QCOMPARE(task.title, title);
         switch (Before(before)) {

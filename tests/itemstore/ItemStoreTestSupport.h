@@ -89,7 +89,6 @@ public:
         : m_data(data)
     {}
     int &searchedListIndex() { return m_data.m_searchedListIndex; }
-    QStringList &widgetCompletionItems() { return m_data.m_widgetCompletionItems; }
     QMap<QString, QStringList> &attachmentsData() { return m_data.m_attachmentsData; }
     QVariantMap &currentFocusData() { return m_data.m_currentFocusData; }
     QVariantMap &currentTodayData() { return m_data.m_currentTodayData; }
