@@ -289,9 +289,9 @@ int listReminders(const CalendarStore &store, bool all)
         return writeListing(all ? *output : openLines(*output));
     // Formatted in blocks on several threads (a due date in local time takes a zone
     // conversion), written in order; when few lines are to be formatted (the others were
-    // kept), all on this thread. A line the listing kept is taken as it is, with another
-    // identifier when the reminder's UID is no longer its identifier; each line formatted now
-    // is kept for the next listing (what follows its identifier).
+    // kept) and the listing is not long, all on this thread. A line the listing kept is taken as it
+    // is, with another identifier when the reminder's UID is no longer its identifier; each line
+    // formatted now is kept for the next listing (what follows its identifier).
     const QList<ListedReminder> &reminders = listing.reminders();
     constexpr qsizetype kBlock = 256;
     QList<QByteArray> tails(reminders.size());
@@ -326,7 +326,9 @@ int listReminders(const CalendarStore &store, bool all)
     const qsizetype formatted = std::count_if(reminders.cbegin(), reminders.cend(),
                                               [](const ListedReminder &r) { return r.record; });
     QByteArray allText;
-    if (formatted <= kBlock) {
+    // Past this many lines, copying the kept ones takes longer than handing out the blocks.
+    constexpr qsizetype kOneThreadLines = 32 * 1024;
+    if (formatted <= kBlock && reminders.size() <= kOneThreadLines) {
         format(0, reminders.size(), allText);
         flushOutput();
     } else {
