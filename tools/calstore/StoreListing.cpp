@@ -3,6 +3,7 @@
 #include "StoreListing.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/RegularFile.h"
 #include "platform/calstore/CalstoreLog.h"
 #include "platform/calstore/VdirLayout.h"
 
@@ -369,8 +370,8 @@ StoreListing::StoreListing(QString root, EntityType kind, QByteArray command)
     // The kept lines, and the checksum of the index they may stand beside (read in place to
     // see that it is intact), are read from the start, side by side with the folders: a listing
     // that finds a folder changed needs them at once, and reading them took as long as listing
-    // the folders. A listing whose image stands does not wait for them, and gives them up
-    // (`abandoned`) before the reading that has not begun yet.
+    // the folders. A listing whose image stands does not wait for them, and gives up
+    // (`keptAbandoned`) what has not begun yet of their reading.
     struct KeptReading
     {
         std::optional<KeptLines> lines;
@@ -384,9 +385,14 @@ StoreListing::StoreListing(QString root, EntityType kind, QByteArray command)
             KeptReading read;
             if (*keptAbandoned)
                 return read;
-            QFuture<QByteArray> index = QtConcurrent::run(
-                [root, &read] { return KeptLines::intactIndexChecksum(root, &read.journalled); });
-            read.lines = KeptLines::load(linesPath);
+            QFuture<QByteArray> index = QtConcurrent::run([root, &read, keptAbandoned] {
+                return *keptAbandoned ? QByteArray()
+                                      : KeptLines::intactIndexChecksum(root, &read.journalled);
+            });
+            // As KeptLines::load, given up between the reading and the checksum and parse.
+            RegularFile::Content content = RegularFile::read(linesPath, KeptLines::kMaxBytes);
+            if (content.data && !*keptAbandoned)
+                read.lines = KeptLines::parse(*std::move(content.data));
             read.indexSum = index.result();
             return read;
         });
