@@ -3,6 +3,7 @@
 #include "StoreListing.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/RegularFile.h"
 #include "platform/calstore/CalstoreLog.h"
 #include "platform/calstore/VdirLayout.h"
 
@@ -39,6 +40,16 @@ bool readableFolder(const QString &path)
 bool sameFile(const FileStamp &a, const FileStamp &b)
 {
     return a.sameVersion(b) && a.changedNs == b.changedNs;
+}
+
+// Whether `path` is the UTF-8 `utf8`: an ASCII one (as paths mostly are) is the path when each
+// of its bytes is the path's character there, which is compared without decoding.
+bool samePath(QStringView path, QByteArrayView utf8)
+{
+    const QLatin1StringView bytes(utf8.data(), utf8.size());
+    if (QtPrivate::isAscii(bytes))
+        return path.size() == utf8.size() && QtPrivate::equalStrings(path, bytes);
+    return QtPrivate::compareStrings(path, QUtf8StringView(utf8.data(), utf8.size())) == 0;
 }
 
 // As the store reads a file it has no current record of: null when it went meanwhile, without
@@ -147,6 +158,12 @@ struct StoreListing::FileJob
 
 struct StoreListing::Reading
 {
+    // What the paths of the files the index does not record (one buffer for each folder) and
+    // the UIDs of the kept lines are views of: a listing of thousands of files would otherwise
+    // allocate a string for each. Before everything that holds those views, so that it goes
+    // last.
+    QList<QString> folderPaths;
+    QString keptUidText;
     std::optional<QList<IndexFile::Entry>> entries;
     // The recorded files of each folder, in path order (indexes into `entries`).
     QHash<QString, QList<qsizetype>> recorded;
@@ -272,7 +289,7 @@ void StoreListing::statNames(Folder &folder, qsizetype begin, qsizetype end, QBy
 }
 
 void StoreListing::fillJobs(Folder &folder, qsizetype collection, const Reading &reading,
-                            FileJob *jobs)
+                            FileJob *jobs, QString &paths)
 {
     static const QList<qsizetype> kNone;
     const auto held = reading.recorded.constFind(folder.path);
@@ -297,8 +314,12 @@ void StoreListing::fillJobs(Folder &folder, qsizetype collection, const Reading 
               });
     // The names (ASCII, in byte order, which is their order as strings) side by side with the
     // recorded paths of the folder: a recorded file takes the index's path, and only the others
-    // are put together.
+    // are put together, one after another in `paths` (sized for all of them first, so that it
+    // never moves), each job's path a view of it.
     const QString prefix = folder.path + QLatin1Char('/');
+    paths = QString(folder.found.size() * prefix.size() + folder.names.size(), Qt::Uninitialized);
+    QChar *const pathsBegin = paths.data();
+    QChar *out = pathsBegin;
     qsizetype at = 0;
     for (const Folder::Name &n : std::as_const(folder.found)) {
         const QLatin1StringView name(folder.nameOf(n).data(), n.size);
@@ -310,9 +331,20 @@ void StoreListing::fillJobs(Folder &folder, qsizetype collection, const Reading 
         if (order == 0) {
             const IndexFile::Entry &entry = entries[recorded[at++]];
             *jobs++ = {entry.path, collection, n.stamp, entry.file, nullptr, false, {}};
-        } else {
-            *jobs++ = {prefix + name, collection, n.stamp, nullptr, nullptr, false, {}};
+            continue;
         }
+        QChar *const path = out;
+        out = std::copy(prefix.cbegin(), prefix.cend(), out);
+        for (const char c : name)
+            *out++ = QLatin1Char(c);
+        Q_ASSERT(out - pathsBegin <= paths.size());
+        *jobs++ = {QString::fromRawData(path, out - path),
+                   collection,
+                   n.stamp,
+                   nullptr,
+                   nullptr,
+                   false,
+                   {}};
     }
 }
 
@@ -335,6 +367,36 @@ StoreListing::StoreListing(QString root, EntityType kind, QByteArray command)
         image = QtConcurrent::run([path = m_imagePath] { return ListingImage::load(path); });
     if (!m_imagePath.isEmpty() && reminders)
         m_linesPath = KeptLines::pathFor(m_root);
+    // The kept lines, and the checksum of the index they may stand beside (read in place to
+    // see that it is intact), are read from the start, side by side with the folders: a listing
+    // that finds a folder changed needs them at once, and reading them took as long as listing
+    // the folders. A listing whose image stands does not wait for them, and gives up
+    // (`keptAbandoned`) what has not begun yet of their reading.
+    struct KeptReading
+    {
+        std::optional<KeptLines> lines;
+        QByteArray indexSum;
+        bool journalled = false;
+    };
+    const auto keptAbandoned = std::make_shared<std::atomic<bool>>(false);
+    QFuture<KeptReading> keptReading;
+    if (!m_linesPath.isEmpty()) {
+        keptReading = QtConcurrent::run([root = m_root, linesPath = m_linesPath, keptAbandoned] {
+            KeptReading read;
+            if (*keptAbandoned)
+                return read;
+            QFuture<QByteArray> index = QtConcurrent::run([root, &read, keptAbandoned] {
+                return *keptAbandoned ? QByteArray()
+                                      : KeptLines::intactIndexChecksum(root, &read.journalled);
+            });
+            // As KeptLines::load, given up between the reading and the checksum and parse.
+            RegularFile::Content content = RegularFile::read(linesPath, KeptLines::kMaxBytes);
+            if (content.data && !*keptAbandoned)
+                read.lines = KeptLines::parse(*std::move(content.data));
+            read.indexSum = index.result();
+            return read;
+        });
+    }
     const QList<VdirLayout::Account> accounts = VdirLayout(m_root).accounts();
     QList<const VdirLayout::Collection *> collections;
     for (const VdirLayout::Account &account : accounts) {
@@ -345,28 +407,16 @@ StoreListing::StoreListing(QString root, EntityType kind, QByteArray command)
     // reminders are); one of events parses them. With lines kept beside the index as it is
     // (and under the key set before this runs), the index is not decoded: the files they do not
     // hold as they are are parsed.
-    const auto readIndex = [root = m_root, reading = m_reading, reminders,
-                            linesPath = m_linesPath] {
-        if (!linesPath.isEmpty()) {
-            // The index is read in place to see that it is intact (side by side with the
-            // lines); only its checksum is kept, which its journal names.
-            struct Index
-            {
-                QByteArray checksum;
-                bool journalled = false;
-            };
-            QFuture<Index> read = QtConcurrent::run([root] {
-                Index index;
-                index.checksum = KeptLines::intactIndexChecksum(root, &index.journalled);
-                return index;
-            });
-            std::optional<KeptLines> kept = KeptLines::load(linesPath);
-            Index index = read.result();
+    const auto readIndex = [root = m_root, reading = m_reading, reminders, keptReading] {
+        if (keptReading.isValid()) {
+            // Only the index's checksum is kept, which its journal names.
+            KeptReading read = QFuture<KeptReading>(keptReading).takeResult();
+            std::optional<KeptLines> &kept = read.lines;
             if (kept && kept->key == reading->linesKey && !kept->index.isEmpty()) {
-                if (!index.checksum.isEmpty() && index.checksum == kept->index) {
+                if (!read.indexSum.isEmpty() && read.indexSum == kept->index) {
                     reading->keptLines = std::move(kept);
-                    reading->indexSum = std::move(index.checksum);
-                    reading->journalled = index.journalled;
+                    reading->indexSum = std::move(read.indexSum);
+                    reading->journalled = read.journalled;
                     return;
                 }
             }
@@ -489,6 +539,7 @@ StoreListing::StoreListing(QString root, EntityType kind, QByteArray command)
         // The store looks as it did when the image was made: its output stands, and nothing
         // is read.
         if (last && last->standsFor(m_imageKey, m_folderDigests)) {
+            *keptAbandoned = true;
             for (const QString &line : std::as_const(last->warnings))
                 warn(line);
             m_kept = std::move(last);
@@ -515,8 +566,10 @@ StoreListing::StoreListing(QString root, EntityType kind, QByteArray command)
     jobs.resize(firstJob.last());
     QList<qsizetype> folderIndexes(qsizetype(folders.size()));
     std::iota(folderIndexes.begin(), folderIndexes.end(), 0);
+    m_reading->folderPaths.resize(folderIndexes.size());
+    QString *const folderPaths = m_reading->folderPaths.data();
     QtConcurrent::blockingMap(folderIndexes, [&](qsizetype i) {
-        fillJobs(*folders[i], i, *m_reading, jobs.data() + firstJob[i]);
+        fillJobs(*folders[i], i, *m_reading, jobs.data() + firstJob[i], folderPaths[i]);
         folders[i].reset();
     });
     QList<FileJob *> toParse;
@@ -527,14 +580,29 @@ StoreListing::StoreListing(QString root, EntityType kind, QByteArray command)
         // when it is not there.
         const KeptLines &kept = *m_reading->keptLines;
         m_reading->keptUids.resize(kept.lines.size());
+        // An ASCII UID (as UIDs mostly are) is a view of one text of them all, sized for all
+        // of them first (a UTF-8 byte never makes more than one UTF-16 unit), so that it never
+        // moves; any other is decoded on its own.
+        qsizetype uidBytes = 0;
+        for (const KeptLines::Line &line : kept.lines)
+            uidBytes += line.uid.size();
+        QString &uidText = m_reading->keptUidText;
+        uidText = QString(uidBytes, Qt::Uninitialized);
+        QChar *uidOut = uidText.data();
+        const auto uidOf = [&uidOut](QByteArrayView uid) {
+            if (!std::all_of(uid.begin(), uid.end(), [](char c) { return uchar(c) < 0x80; }))
+                return QString::fromUtf8(uid);
+            QChar *const begin = uidOut;
+            for (const char c : uid)
+                *uidOut++ = QLatin1Char(c);
+            return QString::fromRawData(begin, uid.size());
+        };
         QHash<QByteArrayView, qsizetype> byPath;
         qsizetype next = 0;
         const auto keptOf = [&](const QString &path) -> const KeptLines::File * {
             constexpr qsizetype kLookAhead = 8;
             for (qsizetype i = next; i < std::min(kept.files.size(), next + kLookAhead); ++i) {
-                if (QtPrivate::compareStrings(QStringView(path),
-                                              QUtf8StringView(kept.files[i].path.data(),
-                                                              kept.files[i].path.size())) == 0) {
+                if (samePath(path, kept.files[i].path)) {
                     next = i + 1;
                     return &kept.files[i];
                 }
@@ -559,7 +627,7 @@ StoreListing::StoreListing(QString root, EntityType kind, QByteArray command)
                 job.kept = file;
                 job.recorded = true;
                 for (qsizetype l = file->firstLine; l < file->firstLine + file->lineCount; ++l)
-                    m_reading->keptUids[l] = QString::fromUtf8(kept.lines[l].uid);
+                    m_reading->keptUids[l] = uidOf(kept.lines[l].uid);
                 ++used;
             } else {
                 toParse.append(&job);

@@ -84,9 +84,9 @@ private:
     // of them with their stamps (as FilesWriter puts them).
     static void statNames(Folder &folder, qsizetype begin, qsizetype end, QByteArray *described);
     // Writes the folder's files in path order from `jobs` on, each with the index's record of
-    // its path.
+    // its path; the paths the index does not record are views of `paths`, which this fills.
     static void fillJobs(Folder &folder, qsizetype collection, const Reading &reading,
-                         FileJob *jobs);
+                         FileJob *jobs, QString &paths);
     // Writes the index of the files of `reading` (its journal, or a whole index).
     static void writeIndex(const QString &root, const Reading &reading);
 

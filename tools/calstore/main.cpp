@@ -288,21 +288,23 @@ int listReminders(const CalendarStore &store, bool all)
     if (const QByteArray *output = listing.keptOutput())
         return writeListing(all ? *output : openLines(*output));
     // Formatted in blocks on several threads (a due date in local time takes a zone
-    // conversion), written in order. A line the listing kept is taken as it is, with another
-    // identifier when the reminder's UID is no longer its identifier; each line formatted now
-    // is kept for the next listing (what follows its identifier).
+    // conversion), written in order; when few lines are to be formatted (the others were
+    // kept) and the listing is not long, all on this thread. A line the listing kept is taken as it
+    // is, with another identifier when the reminder's UID is no longer its identifier; each line
+    // formatted now is kept for the next listing (what follows its identifier).
     const QList<ListedReminder> &reminders = listing.reminders();
     constexpr qsizetype kBlock = 256;
-    QList<QByteArray> blocks((reminders.size() + kBlock - 1) / kBlock);
     QList<QByteArray> tails(reminders.size());
-    QList<qsizetype> indexes(blocks.size());
-    std::iota(indexes.begin(), indexes.end(), 0);
-    QtConcurrent::blockingMap(indexes, [&](qsizetype block) {
+    const auto format = [&](qsizetype begin, qsizetype end, QByteArray &text) {
         const DeviceZoneScope zone; // one look at the device's zone for the block
         Lines lines;
-        QByteArray &text = blocks[block];
-        const qsizetype end = std::min(reminders.size(), (block + 1) * kBlock);
-        for (qsizetype i = block * kBlock; i < end; ++i) {
+        // Room for the kept lines and about as much for each line formatted now, so that the
+        // text seldom grows (each growth of a thread's heap is a system call).
+        qsizetype room = 0;
+        for (qsizetype i = begin; i < end; ++i)
+            room += reminders[i].record ? 128 : reminders[i].keptLine.size() + 64;
+        text.reserve(room);
+        for (qsizetype i = begin; i < end; ++i) {
             const ListedReminder &listed = reminders[i];
             if (!listed.record) {
                 if (listed.asKept) {
@@ -320,11 +322,26 @@ int listReminders(const CalendarStore &store, bool all)
             KeptLines::appendIdentifier(text, listed.identifier);
             text += tails[i];
         }
-    });
-    flushOutput();
+    };
+    const qsizetype formatted = std::count_if(reminders.cbegin(), reminders.cend(),
+                                              [](const ListedReminder &r) { return r.record; });
     QByteArray allText;
-    for (const QByteArray &block : std::as_const(blocks))
-        allText += block;
+    // Past this many lines, copying the kept ones takes longer than handing out the blocks.
+    constexpr qsizetype kOneThreadLines = 32 * 1024;
+    if (formatted <= kBlock && reminders.size() <= kOneThreadLines) {
+        format(0, reminders.size(), allText);
+        flushOutput();
+    } else {
+        QList<QByteArray> blocks((reminders.size() + kBlock - 1) / kBlock);
+        QList<qsizetype> indexes(blocks.size());
+        std::iota(indexes.begin(), indexes.end(), 0);
+        QtConcurrent::blockingMap(indexes, [&](qsizetype block) {
+            format(block * kBlock, std::min(reminders.size(), (block + 1) * kBlock), blocks[block]);
+        });
+        flushOutput();
+        for (const QByteArray &block : std::as_const(blocks))
+            allText += block;
+    }
     writeOut(all ? allText : openLines(allText));
     std::fflush(stdout);
     listing.save(allText, tails);

@@ -680,6 +680,60 @@ private slots:
         QCOMPARE(calstore(all, zone).out, want);
     }
 
+    // A listing after a change takes the lines it kept and formats the files read now: on one
+    // thread when they are few, in blocks side by side when they are many. Either way it prints
+    // what the store lists, also when a UID outside ASCII kept in the lines turns up again in a
+    // file read now (which then gets an identifier of its own).
+    void keptAndFormattedLinesListTheStore_data()
+    {
+        QTest::addColumn<int>("added");   // reminder files added before the first listing
+        QTest::addColumn<int>("changed"); // of those, the last ones changed before the second
+        QTest::newRow("one changed") << 8 << 1;
+        QTest::newRow("one block changed") << 300 << 256;
+        QTest::newRow("one past a block changed") << 300 << 257;
+        QTest::newRow("every one changed, many blocks") << 700 << 700;
+    }
+
+    void keptAndFormattedLinesListTheStore()
+    {
+        QFETCH(int, added);
+        QFETCH(int, changed);
+        const auto pathOf = [this](int i) -> QString {
+            return tasks() + QStringLiteral("/n-%1.ics").arg(i, 3, 10, QLatin1Char('0'));
+        };
+        // Before the added files in path order, so that it keeps the UID.
+        writeFile(tasks() + "/k.ics", vtodo("\xc3\xbc-dup", "Kept holder"));
+        age(tasks() + "/k.ics");
+        for (int i = 0; i < added; ++i) {
+            const QByteArray uid =
+                QByteArray(i % 3 == 0 ? "\xc3\xa9t\xc3\xa9-" : "n-") + QByteArray::number(i);
+            writeFile(pathOf(i), vtodo(uid, "Added " + QByteArray::number(i),
+                                       i % 2 ? "DUE;VALUE=DATE:20260310\n" : ""));
+            age(pathOf(i));
+        }
+        const QStringList all = {"reminders", "--all"};
+        const Run first = calstore(all);
+        QCOMPARE(first.exitCode, 0);
+        QCOMPARE(first.out, expected(true));
+        QVERIFY(QFile::exists(linesPath()));
+        QFile::remove(imagePath("reminders"));
+        for (int i = added - changed; i < added; ++i) {
+            const QByteArray uid =
+                i == added - 1 ? QByteArray("\xc3\xbc-dup") : "n-changed-" + QByteArray::number(i);
+            writeFile(pathOf(i) + ".new", vtodo(uid, "Changed \xc3\xa9 " + QByteArray::number(i),
+                                                "DUE:20260312T080000Z\n"));
+            QVERIFY(::rename(QFile::encodeName(pathOf(i) + ".new").constData(),
+                             QFile::encodeName(pathOf(i)).constData()) == 0);
+        }
+        const Run second = calstore(all);
+        QCOMPARE(second.exitCode, 0);
+        const QByteArray want = expected(true);
+        QVERIFY(want.contains("\xc3\xbc-dup\topen\t\tKept holder\n"));
+        QCOMPARE(second.out, want);
+        QFile::remove(imagePath("reminders"));
+        QCOMPARE(calstore(all).out, want);
+    }
+
     // Every row lists (which keeps the outputs), changes something, and lists again: the output
     // is what a listing without a kept output or an index prints.
     void keptOutputStandsOnlyForTheSameStore_data()
