@@ -58,7 +58,8 @@ void runBoard(const DumpRequest &request, Out out, Finished finished)
         [=](Timeline<BoardWidgetEntry> timeline) {
             if (mode == QLatin1String("--dump-timeline")) {
                 QByteArray text;
-                for (const BoardWidgetEntry &entry : timeline.entries) {
+                for (const BoardWidgetEntry &kept : timeline.entries) {
+                    const BoardWidgetEntry entry = BoardWidgetTimeline::shownEntry(kept);
                     text += "entry " + timeText(entry.date);
                     for (const BoardWidgetColumn &column : entry.columns) {
                         text += " | " + column.title.toUtf8() + ':';
@@ -73,7 +74,8 @@ void runBoard(const DumpRequest &request, Out out, Finished finished)
             }
             const qsizetype index = timeline.currentIndex(Clock::currentDateTime());
             const BoardWidgetEntry entry =
-                index >= 0 ? timeline.entries.at(index) : BoardWidgetEntry();
+                index >= 0 ? BoardWidgetTimeline::shownEntry(timeline.entries.at(index))
+                           : BoardWidgetEntry();
             if (mode == QLatin1String("--dump-links")) {
                 QByteArray text =
                     "widget " +

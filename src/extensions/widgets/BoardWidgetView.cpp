@@ -72,7 +72,8 @@ BoardWidgetView::Input BoardWidgetView::input(const BoardWidgetEntry &entry,
 
 QVariantMap BoardWidgetView::layout(const Input &input)
 {
-    const BoardWidgetEntry &entry = input.entry;
+    // A later entry of the day leaves out the events that ended by its time.
+    const BoardWidgetEntry entry = BoardWidgetTimeline::shownEntry(input.entry);
     const WidgetTheme theme =
         JVWidgetManager::shared().themeDictionary(entry.theme, entry.themeDark, input.scheme);
     const QString locale = WidgetThemes::localeName(theme);

@@ -46,7 +46,8 @@ class TestBoardWidget : public QObject
     static QStringList lines(const Timeline<BoardWidgetEntry> &timeline)
     {
         QStringList out;
-        for (const BoardWidgetEntry &entry : timeline.entries) {
+        for (const BoardWidgetEntry &kept : timeline.entries) {
+            const BoardWidgetEntry entry = BoardWidgetTimeline::shownEntry(kept);
             QStringList columns;
             for (const BoardWidgetColumn &column : entry.columns) {
                 QStringList ids;
@@ -216,6 +217,16 @@ private slots:
                            "01 23:15 Today: a | Tomorrow: b | Later:",
                            "01 23:15 Today: a | Tomorrow: b | Later:",
                            "02 00:00 Today: a | Tomorrow: b | Later:"};
+        QTest::newRow("events leave one by one, from every column")
+            << 11
+            << QList<JVItem>{item("m1", false, at(23, 15)), item("t", true, at(23, 30)),
+                             item("m0", false, at(22, 0))}
+            << QList<JVItem>{item("e2", false, at(23, 45))}
+            << QStringList{"01 23:00 Today: m1 t m0 | Tomorrow: e2 | Later:",
+                           "01 23:15 Today: t | Tomorrow: e2 | Later:",
+                           "01 23:30 Today: t | Tomorrow: e2 | Later:",
+                           "01 23:45 Today: t | Tomorrow: | Later:",
+                           "02 00:00 Today: m1 t m0 | Tomorrow: e2 | Later:"};
         QTest::newRow("now and midnight are outside")
             << 13
             << QList<JVItem>{item("now", true, at(23, 0)), item("midnight", true, at(0, 0, 1))}
@@ -235,6 +246,54 @@ private slots:
             BoardWidgetTimeline::build(entryWith(view, today, tomorrow, {}), now);
         QCOMPARE(lines(timeline), expected);
         QCOMPARE(timeline.reloadAfter, QDateTime(QDate(2026, 5, 2), QTime(0, 0)));
+    }
+
+    void theDaysEntriesShareTheFirstEntrysColumns_data()
+    {
+        QTest::addColumn<int>("view");
+        QTest::addColumn<QList<JVItem>>("today");
+        QTest::addColumn<QList<JVItem>>("later");
+        QTest::addColumn<int>("entriesOfTheDay");
+        QList<JVItem> many;
+        for (int i = 0; i < 200; ++i)
+            many.append(item(QStringLiteral("t%1").arg(i), true, 0));
+        // Requested at 23:00 on 1 May.
+        QTest::newRow("events ending at three times")
+            << 11
+            << QList<JVItem>{item("a", false, at(23, 10)), item("b", false, at(23, 20)),
+                             item("c", false, at(23, 40)), item("d", true, at(23, 50))}
+            << many << 5;
+        QTest::newRow("tasks alone")
+            << 12 << QList<JVItem>{item("d", true, at(23, 50)), item("e", true, at(23, 55))} << many
+            << 3;
+        QTest::newRow("the board by date")
+            << 10 << QList<JVItem>{item("a", false, at(23, 10)), item("d", true, at(23, 50))}
+            << many << 3;
+    }
+
+    // A board of thousands of tasks holds them once, not once per due time today: every entry
+    // of the day (not the midnight one, whose columns move) holds the first entry's lists.
+    void theDaysEntriesShareTheFirstEntrysColumns()
+    {
+        QFETCH(int, view);
+        QFETCH(QList<JVItem>, today);
+        QFETCH(QList<JVItem>, later);
+        QFETCH(int, entriesOfTheDay);
+        const BoardWidgetEntry first = entryWith(view, today, {}, later);
+        const QDateTime now(QDate(2026, 5, 1), QTime(23, 0));
+        const Timeline<BoardWidgetEntry> timeline = BoardWidgetTimeline::build(first, now);
+        const QDateTime midnight(QDate(2026, 5, 2), QTime(0, 0));
+        qsizetype ofTheDay = 0;
+        for (const BoardWidgetEntry &entry : timeline.entries) {
+            if (entry.date >= midnight)
+                continue;
+            ++ofTheDay;
+            for (int c = 0; c < 3; ++c)
+                QVERIFY2(entry.columns[c].items.constData() == first.columns[c].items.constData(),
+                         qPrintable(entry.date.toString(QStringLiteral("HH:mm")) +
+                                    QStringLiteral(" column %1").arg(c)));
+        }
+        QCOMPARE(ofTheDay, qsizetype(entriesOfTheDay));
     }
 
     void aBoardByDateMovesItsThirdColumnOnAtMidnight()

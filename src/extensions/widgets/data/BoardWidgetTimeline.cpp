@@ -4,10 +4,7 @@
 
 #include "platform/DateConversion.h"
 
-#include <QHash>
-
 #include <algorithm>
-#include <array>
 
 namespace jv::BoardWidgetTimeline {
 
@@ -44,18 +41,9 @@ Timeline<BoardWidgetEntry> build(const BoardWidgetEntry &first, const QDateTime 
     const QDate today = now.toLocalTime().date();
     const qint64 start = toReferenceSeconds(now);
     const qint64 end = toReferenceSeconds(today.startOfDay()) + 86400;
-    // Entries that leave out the same events share one copy of the columns' items (the same
-    // number of ended events is the same events): a board of thousands of tasks due today
-    // would otherwise hold a copy of them per due time.
-    QList<qint64> eventEnds;
-    for (const BoardWidgetColumn &column : first.columns) {
-        for (const JVItem &item : column.items) {
-            if (!item.isTask)
-                eventEnds.append(item.dueDateInt);
-        }
-    }
-    std::sort(eventEnds.begin(), eventEnds.end());
-    QHash<qsizetype, std::array<QList<JVItem>, 3>> keptByEnded;
+    // Every entry holds the first entry's columns, shared: a board of thousands of tasks would
+    // otherwise hold a copy of them per due time today. What an entry shows without the events
+    // that ended by then is worked out when it is drawn (`shownEntry`).
     for (const BoardWidgetColumn &column : first.columns) {
         for (const JVItem &item : column.items) {
             const qint64 t = item.dueDateInt;
@@ -63,23 +51,7 @@ Timeline<BoardWidgetEntry> build(const BoardWidgetEntry &first, const QDateTime 
                 continue;
             BoardWidgetEntry change = first;
             change.date = fromReferenceSeconds(t).toLocalTime();
-            const qsizetype ended =
-                std::upper_bound(eventEnds.cbegin(), eventEnds.cend(), t) - eventEnds.cbegin();
-            if (ended > 0) {
-                auto found = keptByEnded.constFind(ended);
-                if (found == keptByEnded.cend()) {
-                    std::array<QList<JVItem>, 3> kept;
-                    for (qsizetype c = 0; c < 3; ++c) {
-                        for (const JVItem &shown : first.columns[c].items) {
-                            if (shown.isTask || shown.dueDateInt > t)
-                                kept[size_t(c)].append(shown);
-                        }
-                    }
-                    found = keptByEnded.insert(ended, kept);
-                }
-                for (qsizetype c = 0; c < 3; ++c)
-                    change.columns[c].items = (*found)[size_t(c)];
-            }
+            change.eventsEndedBy = t;
             timeline.entries.append(change);
         }
     }
@@ -89,6 +61,7 @@ Timeline<BoardWidgetEntry> build(const BoardWidgetEntry &first, const QDateTime 
         return timeline;
     BoardWidgetEntry last = first;
     last.date = midnight;
+    last.eventsEndedBy.reset();
     if (first.currentView == 10) {
         last.columns[0].title = first.columns[1].title;
         last.columns[0].subtitle = first.columns[1].subtitle;
@@ -101,6 +74,31 @@ Timeline<BoardWidgetEntry> build(const BoardWidgetEntry &first, const QDateTime 
     timeline.entries.append(last);
     timeline.reloadAfter = midnight;
     return timeline;
+}
+
+BoardWidgetEntry shownEntry(const BoardWidgetEntry &entry)
+{
+    BoardWidgetEntry shown = entry;
+    shown.eventsEndedBy.reset();
+    if (!entry.eventsEndedBy)
+        return shown;
+    const qint64 endedBy = *entry.eventsEndedBy;
+    const auto kept = [endedBy](const JVItem &item) {
+        return item.isTask || item.dueDateInt > endedBy;
+    };
+    for (BoardWidgetColumn &column : shown.columns) {
+        // A column in which nothing ended stays the shared list.
+        if (std::all_of(column.items.cbegin(), column.items.cend(), kept))
+            continue;
+        QList<JVItem> items;
+        items.reserve(column.items.size());
+        for (const JVItem &item : column.items) {
+            if (kept(item))
+                items.append(item);
+        }
+        column.items = std::move(items);
+    }
+    return shown;
 }
 
 BoardWidgetEntry sample(const QDateTime &now)

@@ -32,7 +32,12 @@ struct BoardWidgetEntry
     QString currentListIdentifier;
     int currentView = 10; // 10 by date, 11 by priority, 12 by list, 13 by tag
     int totalItemsCount = 0;
+    // The columns of the board. A later entry of the day holds the first entry's columns here
+    // (shared, not copied) and leaves out the events that ended by its time when it is shown:
+    // read what an entry shows through BoardWidgetTimeline::shownEntry.
     BoardWidgetColumn columns[3];
+    // Events due at or before this (reference seconds) are not shown; tasks always are.
+    std::optional<qint64> eventsEndedBy;
     int openView = 10;
     // The caches were not there: the widget shows its empty state and asks again.
     bool emptyState = false;
@@ -64,7 +69,12 @@ void setColumns(BoardWidgetEntry &entry, const QList<BoardColumn> &columns);
 // moves its columns one day on (the old second column's header over the first and second
 // columns' items, the old third second, an empty third), the other boards stay as they are.
 // The next timeline is asked for after midnight.
+// Its entries share the first entry's columns; each says by when events ended.
 Timeline<BoardWidgetEntry> build(const BoardWidgetEntry &first, const QDateTime &now);
+
+// What an entry shows: its columns without the events that ended by its time (none left out
+// when nothing ended: the shared columns as they are).
+BoardWidgetEntry shownEntry(const BoardWidgetEntry &entry);
 
 // The placeholder and snapshot entry: "Reminders" with the sample tasks under "Today" and the
 // empty columns "Tomorrow" and "Later".
