@@ -396,7 +396,10 @@ SectionRefs DateSections::dateSectionRefs(const ItemRefs &items, const List &lis
     SectionRefs result;
     result.sortedSections =
         orderDateSections(builder.pairs(), view, descending, list, &result.sortedSectionsWithDate);
-    KeySections::sortSectionRefs(sections, list);
+    if (options.keptSorts)
+        KeySections::sortSectionRefs(sections, list, *options.keptSorts, options.previousSorts);
+    else
+        KeySections::sortSectionRefs(sections, list);
     result.sections = std::move(sections);
     return result;
 }

@@ -12,6 +12,7 @@
 
 namespace jv {
 
+class KeptSorts;
 class List;
 
 // The sections of a list whose first sort key is "dateA" or "dateB": one per day, plus
@@ -27,6 +28,10 @@ struct DateSectionOptions
     bool includeToday = false;
     bool descending = false;
     bool showCompleted = false;
+    // When given, the sections' sorts are kept there, and those of `previousSorts` taken
+    // again where they stand (see `KeptSorts`).
+    KeptSorts *keptSorts = nullptr;
+    const KeptSorts *previousSorts = nullptr;
 };
 
 class DateSections

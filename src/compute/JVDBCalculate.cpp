@@ -10,6 +10,7 @@
 #include "KeySections.h"
 #include "ListFilter.h"
 #include "itemstore/ListComputationServices.h"
+#include "itemstore/SortDescriptors.h"
 #include "model/DateArithmetic.h"
 #include "model/ItemStoreServices.h"
 #include "model/JVUser.h"
@@ -282,11 +283,18 @@ ViewSections JVDBCalculate::sectionsForCurrentView(const QList<JVItem> &items, c
     for (const JVItem &event : std::as_const(result.m_events))
         shown.append(&event);
 
-    SectionRefs cut = sortAndSectionRefs(shown, list,
-                                         {.view = view,
-                                          .currentDate = currentDate,
-                                          .includeToday = selection.includeToday,
-                                          .showCompleted = showCompleted});
+    // The previous cut's arrays live while it does, so a reference it sorted is, when the same
+    // address comes again, the same unchanged item: its sections' orders may stand.
+    auto sorts = std::make_shared<KeptSorts>(sortDescriptorsForList(&list));
+    SectionRefs cut = sortAndSectionRefs(
+        shown, list,
+        {.view = view,
+         .currentDate = currentDate,
+         .includeToday = selection.includeToday,
+         .showCompleted = showCompleted,
+         .keptSorts = sorts.get(),
+         .previousSorts = options.previous ? options.previous->m_sorts.get() : nullptr});
+    result.m_sorts = std::move(sorts);
     result.sortedSections = std::move(cut.sortedSections);
     result.sortedSectionsWithDate = std::move(cut.sortedSectionsWithDate);
     result.sections = std::move(cut.sections);
@@ -319,7 +327,9 @@ SectionRefs JVDBCalculate::sortAndSectionRefs(const ItemRefs &items, const List 
                                               .currentDate = currentDate,
                                               .includeToday = options.includeToday,
                                               .descending = first == u"dateB",
-                                              .showCompleted = options.showCompleted});
+                                              .showCompleted = options.showCompleted,
+                                              .keptSorts = options.keptSorts,
+                                              .previousSorts = options.previousSorts});
     }
     if (first == u"priority")
         return KeySections::prioritySectionRefs(items, list, view, currentDate);

@@ -7,10 +7,12 @@
 #include <QDateTime>
 #include <QList>
 
+#include <memory>
 #include <optional>
 
 namespace jv {
 
+class KeptSorts;
 class List;
 
 // What a view shows of a list for one date: the sections in display order, the items in that
@@ -38,6 +40,8 @@ private:
     friend class JVDBCalculate;
     QList<JVItem> m_tasks;
     QList<JVItem> m_events;
+    // The sections' sorts, which refer into the two arrays above (date sections only).
+    std::shared_ptr<const KeptSorts> m_sorts;
 };
 
 // The list computations' service: one shared object without state. The task list, the Next
@@ -70,6 +74,8 @@ struct SectionOptions
     std::optional<QDateTime> currentDate{};
     bool includeToday = false;
     bool showCompleted = false;
+    KeptSorts *keptSorts = nullptr; // as in `DateSectionOptions`
+    const KeptSorts *previousSorts = nullptr;
 };
 
 class JVDBCalculate

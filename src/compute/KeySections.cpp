@@ -297,6 +297,22 @@ void KeySections::sortSectionRefs(QHash<QString, ItemRefs> &sections, const List
     }
 }
 
+void KeySections::sortSectionRefs(QHash<QString, ItemRefs> &sections, const List &list,
+                                  KeptSorts &kept, const KeptSorts *previous)
+{
+    const QString completed = QCoreApplication::translate("SectionKeys", "Completed");
+    const bool sortCompleted =
+        list.sorts && !list.sorts->isEmpty() &&
+        std::any_of(list.filters.cbegin(), list.filters.cend(),
+                    [](const QVariantMap &rule) { return RuleValue::integer(rule, "type") == 9; });
+    for (auto it = sections.begin(); it != sections.end(); ++it) {
+        if (it.key() == completed && !sortCompleted)
+            continue;
+        if (it->size() > 1)
+            *it = kept.sorted(it.key(), *it, previous);
+    }
+}
+
 SectionMap KeySections::sortSectionItems(const SectionMap &sections, const List &list)
 {
     QHash<QString, ItemRefs> refs;

@@ -11,6 +11,7 @@
 
 namespace jv {
 
+class KeptSorts;
 class List;
 
 // The sections of a list whose first sort key is not a date key: by priority band, by
@@ -43,6 +44,10 @@ public:
     // own.
     static SectionMap sortSectionItems(const SectionMap &sections, const List &list);
     static void sortSectionRefs(QHash<QString, ItemRefs> &sections, const List &list);
+    // The same, each section's order kept in `kept`; a section sorted the same way in
+    // `previous` (whose references point into arrays still alive) takes that order again.
+    static void sortSectionRefs(QHash<QString, ItemRefs> &sections, const List &list,
+                                KeptSorts &kept, const KeptSorts *previous);
 
     // The items sorted by the descriptors of the list's sort keys (stable).
     static ItemRefs sortedRefs(const ItemRefs &items, const List &list);

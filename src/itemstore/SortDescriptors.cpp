@@ -404,4 +404,59 @@ QList<JVItem> sortItemsForList(QList<JVItem> &&items, const List *list)
     return sortItems(std::move(items), sortDescriptorsForList(list));
 }
 
+std::optional<SortSettings> SortSettings::of(const QList<SortDescriptor> &descriptors)
+{
+    SortSettings settings;
+    settings.m_entries.reserve(descriptors.size());
+    for (const SortDescriptor &descriptor : descriptors) {
+        // Drags write the manual order: an unchanged map is the same shared value, compared
+        // at once; a changed one entry by entry.
+        if (descriptor.m_property == u"sort" && settings.m_manualOrder.isNull())
+            settings.m_manualOrder = JVUser::shared().object(PerItemData::kKey);
+        Entry entry;
+        entry.sortKey = descriptor.m_sortKey;
+        entry.property = descriptor.m_property;
+        entry.ascending = descriptor.m_ascending;
+        entry.comparison = descriptor.m_comparison;
+        if (descriptor.m_collator) {
+            entry.collated = true;
+            entry.collationLocale = descriptor.m_collator->locale().name();
+            entry.collationCase = descriptor.m_collator->caseSensitivity();
+        }
+        if (descriptor.m_positions)
+            entry.positions = *descriptor.m_positions;
+        entry.tags = descriptor.m_tags;
+        entry.readRemindersTags = descriptor.m_readRemindersTags;
+        settings.m_entries.append(std::move(entry));
+    }
+    settings.m_timedFirst = JVUser::shared().boolValue(SettingsKey::timedFirst);
+    return settings;
+}
+
+KeptSorts::KeptSorts(const QList<SortDescriptor> &descriptors)
+    : m_descriptors(descriptors)
+    , m_settings(SortSettings::of(descriptors))
+{}
+
+QList<const JVItem *> KeptSorts::sorted(const QString &section, const QList<const JVItem *> &items,
+                                        const KeptSorts *previous)
+{
+    if (!m_settings)
+        previous = nullptr;
+    if (previous && previous->m_settings == m_settings) {
+        const auto it = previous->m_sections.constFind(section);
+        if (it != previous->m_sections.cend() && it->items == items) {
+            m_sections.insert(section, *it);
+            return it->sorted;
+        }
+    }
+    QList<const JVItem *> sorted;
+    sorted.reserve(items.size());
+    for (const qsizetype position : sortedPositions(items, m_descriptors))
+        sorted.append(items.at(position));
+    if (m_settings)
+        m_sections.insert(section, {items, sorted});
+    return sorted;
+}
+
 } // namespace jv

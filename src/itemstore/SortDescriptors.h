@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <memory>
 #include <optional>
@@ -47,6 +48,7 @@ public:
 private:
     friend std::optional<SortDescriptor> sortDescriptorForKey(const QString &key, const List *list);
     friend class SortTable;
+    friend class SortSettings;
 
     qint64 number(const JVItem &item) const;
     QList<bool> tagFlags(const JVItem &item) const;
@@ -80,6 +82,62 @@ QList<SortDescriptor> notificationSortDescriptors();
 // of the item that sorts k-th. The sort is stable.
 QList<qsizetype> sortedPositions(const QList<const JVItem *> &items,
                                  const QList<SortDescriptor> &descriptors);
+
+// What a sort by descriptors reads besides the items: each descriptor's key, value, direction
+// and comparison, the collation (locale and letter case), the list order and the tag order it
+// was made with, and, read while sorting, "timedFirst" and the manual order (the per-item
+// data).
+class SortSettings
+{
+public:
+    static std::optional<SortSettings> of(const QList<SortDescriptor> &descriptors);
+    bool operator==(const SortSettings &) const = default;
+
+private:
+    struct Entry
+    {
+        QString sortKey;
+        QString property;
+        bool ascending = true;
+        SortDescriptor::Comparison comparison = SortDescriptor::Comparison::Natural;
+        bool collated = false;
+        QString collationLocale;
+        Qt::CaseSensitivity collationCase = Qt::CaseSensitive;
+        QHash<QString, qint64> positions;
+        QStringList tags;
+        bool readRemindersTags = false;
+        bool operator==(const Entry &) const = default;
+    };
+    QList<Entry> m_entries;
+    bool m_timedFirst = false;
+    QVariant m_manualOrder; // null unless a descriptor reads the manual order
+};
+
+// The sorts of one refresh's sections, kept for the next: a section that holds the same
+// references as in `previous`, sorted under equal settings, takes the order found then
+// instead of comparing its items again. A reference stands for the same unchanged item only
+// while the array it points into lives and is shared: the caller keeps the arrays beside the
+// kept sorts and hands `previous` only with them alive.
+class KeptSorts
+{
+public:
+    explicit KeptSorts(const QList<SortDescriptor> &descriptors);
+
+    // `items` in the order of the descriptors (as `sortedPositions`, stable), kept under
+    // `section` for the next refresh.
+    QList<const JVItem *> sorted(const QString &section, const QList<const JVItem *> &items,
+                                 const KeptSorts *previous);
+
+private:
+    struct Sorted
+    {
+        QList<const JVItem *> items;
+        QList<const JVItem *> sorted;
+    };
+    QList<SortDescriptor> m_descriptors;
+    std::optional<SortSettings> m_settings;
+    QHash<QString, Sorted> m_sections;
+};
 
 // Sorted copies, stable: items that every descriptor finds the same keep their order.
 QList<JVItem> sortItems(const QList<JVItem> &items, const QList<SortDescriptor> &descriptors);

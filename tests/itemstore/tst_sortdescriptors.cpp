@@ -12,6 +12,7 @@
 #include "model/List.h"
 #include "model/PerItemData.h"
 
+#include <QLocale>
 #include <QRandomGenerator>
 
 #include <algorithm>
@@ -87,6 +88,7 @@ private slots:
               SettingsKey::readRemindersTags, SettingsKey::timedFirst})
             JVUser::shared().remove(key);
         ItemStoreServices::install(nullptr);
+        QLocale::setDefault(QLocale::c());
     }
 
     void sortKeys_data()
@@ -442,6 +444,115 @@ private slots:
             return false;
         });
         QCOMPARE(sortedPositions(pointers, descriptors), expected);
+    }
+
+    // A refresh takes a section's order from the last refresh when the section holds the same
+    // references and every setting the sort reads is the same. Each row changes one thing
+    // between the two sorts (a setting, the list's keys, the store's list order, the items of
+    // the section, the manual order); the order taken must then be the one sorted afresh.
+    void aKeptSortStandsOnlyUnderTheSameSettings_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QStringList>("sorts");
+        QTest::addColumn<bool>("changesTheOrder");
+        QTest::newRow("nothing") << QStringLiteral("nothing") << split("dateA alphabetA") << false;
+        QTest::newRow("another sort key") << QStringLiteral("keys") << split("alphabetA") << true;
+        QTest::newRow("the direction") << QStringLiteral("direction") << split("alphabetA") << true;
+        QTest::newRow("letter case") << QStringLiteral("case") << split("alphabetA") << true;
+        QTest::newRow("the collation's language")
+            << QStringLiteral("locale") << split("alphabetA") << true;
+        QTest::newRow("the store's list order")
+            << QStringLiteral("listOrder") << split("listOrder alphabetA") << true;
+        QTest::newRow("the list's tag order")
+            << QStringLiteral("tags") << split("tag alphabetA") << true;
+        QTest::newRow("the reminders' own tags")
+            << QStringLiteral("remindersTags") << split("tag alphabetA") << true;
+        QTest::newRow("timed first")
+            << QStringLiteral("timedFirst") << split("dateA alphabetA") << true;
+        QTest::newRow("the manual order")
+            << QStringLiteral("manual") << split("sort alphabetA") << true;
+        QTest::newRow("other items in the section")
+            << QStringLiteral("items") << split("dateA alphabetA") << true;
+    }
+
+    void aKeptSortStandsOnlyUnderTheSameSettings()
+    {
+        QFETCH(QString, change);
+        QFETCH(QStringList, sorts);
+        QFETCH(bool, changesTheOrder);
+        QLocale::setDefault(QLocale(QStringLiteral("en_US")));
+        m_store->order = split("L1 L2");
+        JVData::shared().setCurrentTagsArray({});
+        QList<JVItem> items = {item("1"), item("2"), item("3"), item("4")};
+        const char *titles[] = {"zebra", "Banana", "\u00f6l", "apple"};
+        const char *lists[] = {"L1", "L2", "L1", "L2"};
+        for (int i = 0; i < 4; ++i) {
+            items[i].title = QString::fromUtf8(titles[i]);
+            items[i].calendarJVIdentifier = QString::fromLatin1(lists[i]);
+            items[i].dueDateInt = 86400 + 3600 * i;
+        }
+        items[0].isAllDay = true;
+        items[0].dueDateInt = 86400;
+        items[1].title += QStringLiteral(" #work");
+        items[2].remindersTags = {QStringLiteral("#home")};
+        items[3].title += QStringLiteral(" #home");
+        QVariantMap places;
+        for (int i = 0; i < 4; ++i)
+            places.insert(items[i].externalIdentifier, QVariantMap{{QStringLiteral("Sort"), i}});
+        JVUser::shared().setValue(SettingsKey::jorvaneData, places);
+        List list = listWithSorts(sorts);
+        list.tags = QStringList{QStringLiteral("#home"), QStringLiteral("#work")};
+        QList<const JVItem *> refs;
+        for (const JVItem &it : std::as_const(items))
+            refs.append(&it);
+        const auto idsOf = [](const QList<const JVItem *> &sorted) {
+            QStringList result;
+            for (const JVItem *it : sorted)
+                result.append(it->identifier);
+            return result;
+        };
+
+        KeptSorts first(sortDescriptorsForList(&list));
+        const QStringList before = idsOf(first.sorted(QStringLiteral("day"), refs, nullptr));
+
+        QList<const JVItem *> now = refs;
+        if (change == u"keys")
+            list.sorts = split("priority listOrder");
+        else if (change == u"direction")
+            list.sorts = split("alphabetB");
+        else if (change == u"case")
+            JVUser::shared().setValue(SettingsKey::v3CaseSensitive, true);
+        else if (change == u"locale")
+            QLocale::setDefault(QLocale(QStringLiteral("sv_SE")));
+        else if (change == u"listOrder")
+            m_store->order = split("L2 L1");
+        else if (change == u"tags")
+            list.tags = QStringList{QStringLiteral("#work"), QStringLiteral("#home")};
+        else if (change == u"remindersTags")
+            JVUser::shared().setValue(SettingsKey::readRemindersTags, true);
+        else if (change == u"timedFirst")
+            JVUser::shared().setValue(SettingsKey::timedFirst,
+                                      !JVUser::shared().boolValue(SettingsKey::timedFirst));
+        else if (change == u"manual")
+            JVUser::shared().setValue(
+                SettingsKey::jorvaneData,
+                QVariantMap{
+                    {items[0].externalIdentifier, QVariantMap{{QStringLiteral("Sort"), 9}}},
+                    {items[1].externalIdentifier, QVariantMap{{QStringLiteral("Sort"), 0}}}});
+        else if (change == u"items")
+            now.removeFirst();
+
+        const QList<SortDescriptor> descriptors = sortDescriptorsForList(&list);
+        QList<const JVItem *> afresh;
+        for (const qsizetype position : sortedPositions(now, descriptors))
+            afresh.append(now.at(position));
+        KeptSorts second(descriptors);
+        QCOMPARE(idsOf(second.sorted(QStringLiteral("day"), now, &first)), idsOf(afresh));
+        // The row's change must move the order, or the row shows nothing.
+        QCOMPARE(idsOf(afresh) != before, changesTheOrder);
+        // What the second sort kept stands for a third of the same.
+        KeptSorts third(descriptors);
+        QCOMPARE(idsOf(third.sorted(QStringLiteral("day"), now, &second)), idsOf(afresh));
     }
 
     void notificationOrder()
