@@ -14,8 +14,10 @@
 #include <QTimeZone>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <future>
+#include <type_traits>
 #include <vector>
 
 #include <dirent.h>
@@ -63,6 +65,23 @@ enum Text : int {
     LocationTitle,
     TextCount
 };
+
+// The item's texts in the order of `Text`: the writer and the reader both take them from here,
+// so a record's text slots always name the same fields.
+template<typename Item>
+auto textFields(Item &item)
+{
+    using Field = std::conditional_t<std::is_const_v<Item>, const QString *, QString *>;
+    return std::array<Field, TextCount>{&item.identifier,
+                                        &item.externalIdentifier,
+                                        &item.title,
+                                        &item.notes,
+                                        &item.realNotes,
+                                        &item.calendarTitle,
+                                        &item.calendarJVIdentifier,
+                                        &item.urlString,
+                                        &item.locationTitle};
+}
 enum IntList : int {
     DaysOfTheWeek,
     DaysOfTheWeekNumber,
@@ -212,15 +231,7 @@ private:
     Record record(const JVItem &item)
     {
         Record r{};
-        const QString *texts[TextCount] = {&item.identifier,
-                                           &item.externalIdentifier,
-                                           &item.title,
-                                           &item.notes,
-                                           &item.realNotes,
-                                           &item.calendarTitle,
-                                           &item.calendarJVIdentifier,
-                                           &item.urlString,
-                                           &item.locationTitle};
+        const auto texts = textFields(item);
         for (int i = 0; i < TextCount; ++i)
             r.texts[i] = text(*texts[i]);
         r.subtasks = {quint32(m_entries.size()), quint32(item.subtasks.size())};
@@ -297,15 +308,7 @@ public:
             Record r;
             std::memcpy(&r, m_records + i, sizeof(Record));
             JVItem item;
-            QString *texts[TextCount] = {&item.identifier,
-                                         &item.externalIdentifier,
-                                         &item.title,
-                                         &item.notes,
-                                         &item.realNotes,
-                                         &item.calendarTitle,
-                                         &item.calendarJVIdentifier,
-                                         &item.urlString,
-                                         &item.locationTitle};
+            const auto texts = textFields(item);
             for (int t = 0; t < TextCount; ++t) {
                 if (!text(r.texts[t], texts[t]))
                     return false;
