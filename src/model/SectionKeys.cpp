@@ -74,7 +74,8 @@ SectionKey openTaskKey(const std::optional<QDateTime> &due, int currentView)
     return dateKey(*due);
 }
 
-// A completed task without a completion date has no date section.
+// A completed store reminder without a completion date has no date section. A record always has
+// one: its 0 stands for the reference date itself (see `recordCompletionDate`).
 SectionKey completedTaskKey(const std::optional<QDateTime> &completion)
 {
     if (!completion || !completion->isValid())
@@ -87,6 +88,14 @@ std::optional<QDateTime> recordDate(qint64 seconds)
     if (seconds == 0)
         return std::nullopt;
     return fromReferenceSeconds(seconds);
+}
+
+// The completion date of a completed record as its date section reads it: seconds since the
+// reference date, 0 included, so a task another program marked completed without saying when
+// sits under the reference date's day rather than among the tasks without a due date.
+QDateTime recordCompletionDate(qint64 seconds)
+{
+    return QDateTime::fromSecsSinceEpoch(seconds + kReferenceDateUnixSeconds).toLocalTime();
 }
 
 QString priorityKey(int priority)
@@ -214,7 +223,7 @@ QString dateSectionKey(const JVItem &item, int currentView)
         return QCoreApplication::translate("SectionKeys", "Calendar Events");
     if (!item.isCompleted)
         return openTaskKey(recordDate(item.dueDateInt), currentView).key;
-    return completedTaskKey(recordDate(item.completionDateInt)).key;
+    return dateKey(recordCompletionDate(item.completionDateInt)).key;
 }
 
 std::optional<SectionKey> sectionKey(const JVItem &item, const List *list, int currentView,
@@ -234,7 +243,7 @@ std::optional<SectionKey> sectionKey(const JVItem &item, const List *list, int c
     return taskKey(
         TaskKeyParts{.completed = item.isCompleted,
                      .due = [&item] { return recordDate(item.dueDateInt); },
-                     .completion = [&item] { return recordDate(item.completionDateInt); },
+                     .completion = [&item] { return recordCompletionDate(item.completionDateInt); },
                      .priority = item.priority,
                      .listTitle = item.calendarTitle,
                      .list = list,

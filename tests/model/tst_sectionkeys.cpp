@@ -121,7 +121,9 @@ private slots:
         row("no due date", task(""), "dateA", 0, "No Due Date", "");
         row("completed", completed("2026-05-28 07:15"), "dateA", 0, "Thu, May 28",
             "2026-05-28 07:15");
-        row("completed without a completion date", completed(""), "dateA", 0, "No Due Date", "");
+        // A record's 0 is the reference date (1 January 2001, 01:00 in Berlin), never "no date".
+        row("completed without a completion date", completed(""), "dateA", 0, "Mon, January 1",
+            "2001-01-01 01:00");
         row("priority 5", task("", 5), "priority", 0, "Mid Priority", "");
         row("priority 9", task("", 9), "priority", 0, "Low Priority", "");
         row("priority 1", task("", 1), "priority", 0, "High Priority", "");
@@ -156,6 +158,9 @@ private slots:
             currentDate.isEmpty() ? std::nullopt : std::optional(localMoment(currentDate));
         const std::optional<SectionKey> result = jv::sectionKey(item, &list, view, current);
         QCOMPARE(result ? result->key : QStringLiteral("none"), key);
+        // Under a date sort a task's section key is its date section key.
+        if (item.isTask && sort.startsWith(QLatin1String("date")))
+            QCOMPARE(dateSectionKey(item, view), key);
         if (result) {
             QCOMPARE(result->date,
                      date.isEmpty() ? std::nullopt : std::optional(localMoment(date)));
