@@ -103,7 +103,7 @@ QVariantMap localDefaults()
              automation(1, 0, QStringLiteral("Default7"), dateStep()),
              automation(2, 1, QStringLiteral("Default9"), dateStep()),
              automation(0, 3, QStringLiteral("Default10"), tagStep(QStringLiteral("#Later"))),
-             automation(0, 1, QStringLiteral("Default1"), tagStep(QStringLiteral("#Home")))}},
+             automation(0, 1, QStringLiteral("Default11"), tagStep(QStringLiteral("#Home")))}},
     };
 }
 

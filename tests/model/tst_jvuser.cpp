@@ -427,32 +427,49 @@ private slots:
         QCOMPARE(local.value(QStringLiteral("analyticsOptOutD")), QVariant(true));
         QCOMPARE(local.value(QStringLiteral("RecentlySearchedM")), QVariant(false));
 
-        const QVariantList automations = local.value(QStringLiteral("automations")).toList();
-        QCOMPARE(automations.size(), 4);
-        const QVariantMap second = automations[1].toMap();
-        QCOMPARE(second.value(QStringLiteral("range")), QVariant(qlonglong(2)));
-        QCOMPARE(second.value(QStringLiteral("rangeCount")), QVariant(qlonglong(1)));
-        QCOMPARE(second.value(QStringLiteral("isOn")), QVariant(false));
-        // Each automation carries its own steps, which differ from the shared quick action.
-        QCOMPARE(second.value(QStringLiteral("qa")).toMap(),
-                 QVariantMap({{QStringLiteral("identifier"), QStringLiteral("Default9")},
-                              {QStringLiteral("actions"),
-                               QVariantList{stepMap(
-                                   {{"type", qlonglong(21)}, {"detailType", qlonglong(0)}})}}}));
-        QCOMPARE(automations[3]
-                     .toMap()
-                     .value(QStringLiteral("qa"))
-                     .toMap()
-                     .value(QStringLiteral("actions"))
-                     .toList()
-                     .value(0)
-                     .toMap()
-                     .value(QStringLiteral("text")),
-                 QVariant(QStringLiteral("#Home")));
+        QCOMPARE(local.value(QStringLiteral("automations")).toList().size(), 4);
 
         DeviceDefaults::registerLocalDefaults();
         QCOMPARE(Defaults::standard().integerForKey(QStringLiteral("themeAutoSwitch")), 3);
         QVERIFY(!JVUser::shared().object(SettingsKey::themeAutoSwitch).isValid());
+    }
+
+    // The four default automations, each whole: every one carries its own quick action, whose
+    // identifier and steps differ from the shared quick action of the same name.
+    void defaultAutomations_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QVariantMap>("expected");
+        const QVariantMap today = stepMap({{"type", qlonglong(21)}, {"detailType", qlonglong(0)}});
+        const auto tag = [](const char *text) {
+            return stepMap({{"type", qlonglong(5)}, {"text", QString::fromLatin1(text)}});
+        };
+        const auto row = [](int index, qlonglong range, qlonglong count, const char *identifier,
+                            const QVariantMap &step) {
+            const QVariantMap quickAction{
+                {QStringLiteral("identifier"), QString::fromLatin1(identifier)},
+                {QStringLiteral("actions"), QVariantList{step}}};
+            QTest::addRow("%d %s", index + 1, identifier)
+                << index
+                << QVariantMap{{QStringLiteral("type"), qlonglong(0)},
+                               {QStringLiteral("range"), range},
+                               {QStringLiteral("rangeCount"), count},
+                               {QStringLiteral("qa"), quickAction},
+                               {QStringLiteral("isOn"), false}};
+        };
+        row(0, 1, 0, "Default7", today);
+        row(1, 2, 1, "Default9", today);
+        row(2, 0, 3, "Default10", tag("#Later"));
+        row(3, 0, 1, "Default11", tag("#Home"));
+    }
+
+    void defaultAutomations()
+    {
+        QFETCH(int, index);
+        QFETCH(QVariantMap, expected);
+        const QVariantList automations =
+            DeviceDefaults::localDefaults().value(QStringLiteral("automations")).toList();
+        QCOMPARE(automations.value(index).toMap(), expected);
     }
 
     void copyBoardSettings_data()
