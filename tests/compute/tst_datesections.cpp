@@ -20,7 +20,8 @@ QString day(int month, int dayOfMonth)
     return oneLineDateString(local(2026, month, dayOfMonth));
 }
 
-// Section keys written short: "3-24" is that day's key, O, N, E, C the undated sections.
+// Section keys written short: "3-24" is that day's key (of 2026; "2001-1-1" names the year
+// too), O, N, E, C the undated sections.
 QString key(const QString &shortKey)
 {
     if (shortKey == u"O")
@@ -32,6 +33,9 @@ QString key(const QString &shortKey)
     if (shortKey == u"C")
         return localized("Completed");
     const QStringList parts = shortKey.split(u'-');
+    if (parts.size() == 3)
+        return oneLineDateString(
+            local(parts.at(0).toInt(), parts.at(1).toInt(), parts.at(2).toInt()));
     return day(parts.at(0).toInt(), parts.at(1).toInt());
 }
 
@@ -504,10 +508,12 @@ private slots:
                                                           .includeToday = false,
                                                           .descending = false,
                                                           .showCompleted = false});
-        QCOMPARE(week.sortedSections, keys("3-24 3-25 3-29 3-30 N"));
+        // A completed record's 0 is the reference date (1 January 2001, 01:00 in Berlin): the
+        // task another program marked completed without a date sits on that day, not undated.
+        QCOMPARE(week.sortedSections, keys("2001-1-1 3-24 3-25 3-29 3-30"));
         QCOMPARE(identifiers(week.sections.value(key(QStringLiteral("3-29")))),
                  split("beforeChange afterChange lateSunday"));
-        QCOMPARE(identifiers(week.sections.value(localized("No Due Date"))),
+        QCOMPARE(identifiers(week.sections.value(key(QStringLiteral("2001-1-1")))),
                  split("neverCompleted"));
         const Sections list = DateSections::dateSections(items, plainList(),
                                                          {.view = 0,
