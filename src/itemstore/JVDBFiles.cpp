@@ -436,6 +436,23 @@ void JVDB::loadFilesInBackground()
     });
 }
 
+namespace {
+
+// The day the widget files' completed-today lists belong to. Stored only when the suite holds
+// another day: every save of the same day would otherwise write the key again, at each launch,
+// loss of focus and quit, and tell the other programs of a change that is none.
+void storeWidgetCompletedCountDate(const QDateTime &today)
+{
+    Defaults &suite = JVUser::shared().defaults();
+    const QString key = settingsKeyName(SettingsKey::widgetCompletedCountDate);
+    const QVariant stored = suite.objectForKey(key);
+    if (stored.typeId() == QMetaType::QDateTime && stored.toDateTime() == today)
+        return;
+    suite.setValue(key, today);
+}
+
+} // namespace
+
 // The open tasks for "tasks-w" and the tasks completed after the start of today; the widget
 // files' per-list maps are made from them (`widgetListFiles`).
 JVDB::WidgetTasks JVDB::widgetTasks() const
@@ -451,8 +468,7 @@ JVDB::WidgetTasks JVDB::widgetTasks() const
             tasks.completedToday.append(task);
     }
     if (today)
-        JVUser::shared().defaults().setValue(settingsKeyName(SettingsKey::widgetCompletedCountDate),
-                                             *today);
+        storeWidgetCompletedCountDate(*today);
     return tasks;
 }
 
@@ -526,8 +542,7 @@ bool JVDB::writeContainerFiles()
     const std::optional<qint64> todayStart =
         today ? std::optional<qint64>(toReferenceSeconds(*today)) : std::nullopt;
     if (today)
-        JVUser::shared().defaults().setValue(settingsKeyName(SettingsKey::widgetCompletedCountDate),
-                                             *today);
+        storeWidgetCompletedCountDate(*today);
     m_widgetFiles.tasksInList.clear();
     m_widgetFiles.completedToday.clear();
     // What this run keeps of the write is the published array it was made from. Everything

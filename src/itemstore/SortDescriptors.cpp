@@ -91,7 +91,7 @@ QList<bool> SortDescriptor::tagFlags(const JVItem &item) const
     QList<bool> flags;
     flags.reserve(m_tags.size());
     for (const QString &tag : m_tags)
-        flags.append(TagOrder::itemHasTag(item, tag, m_readRemindersTags));
+        flags.append(TagOrder::itemMentionsTag(item, tag, m_readRemindersTags));
     return flags;
 }
 

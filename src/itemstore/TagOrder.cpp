@@ -213,6 +213,15 @@ bool TagOrder::itemHasTag(const JVItem &item, const QString &tag, bool readRemin
     return readRemindersTags && item.remindersTags.contains(tag);
 }
 
+bool TagOrder::itemMentionsTag(const JVItem &item, const QString &tag, bool readRemindersTags)
+{
+    if (tag.isEmpty())
+        return false;
+    if (item.notes.contains(tag, Qt::CaseSensitive) || item.title.contains(tag, Qt::CaseSensitive))
+        return true;
+    return readRemindersTags && item.remindersTags.contains(tag);
+}
+
 int TagOrder::compareItemsByTag(const JVItem &a, const JVItem &b, const List *list)
 {
     const QStringList tags = tagsForList(list);
@@ -220,8 +229,8 @@ int TagOrder::compareItemsByTag(const JVItem &a, const JVItem &b, const List *li
         return 0;
     const bool readReminderTags = JVUser::shared().boolValue(SettingsKey::readRemindersTags);
     for (const QString &tag : tags) {
-        const bool hasA = itemHasTag(a, tag, readReminderTags);
-        const bool hasB = itemHasTag(b, tag, readReminderTags);
+        const bool hasA = itemMentionsTag(a, tag, readReminderTags);
+        const bool hasB = itemMentionsTag(b, tag, readReminderTags);
         if (hasA != hasB)
             return hasA ? -1 : 1;
     }

@@ -31,8 +31,13 @@ public:
     static QStringList tagsForList(const List *list);
 
     // -1 when a has the first tag of the list's tag order that b lacks, 1 the other way round,
-    // 0 when no tag tells them apart.
+    // 0 when no tag tells them apart. "Has" is `itemMentionsTag`: the tag sort looks for the tag
+    // as a plain text, so "#work" also sorts a task with "#workshop".
     static int compareItemsByTag(const JVItem &a, const JVItem &b, const List *list);
+
+    // The test of the tag sort: the notes or the title contain the tag as a case-sensitive
+    // substring, or the reminder tags hold it exactly when those are read.
+    static bool itemMentionsTag(const JVItem &item, const QString &tag, bool readRemindersTags);
 
     // Whether an item carries a tag: as a whole word of its notes or title, or among its
     // reminder tags when those are read.

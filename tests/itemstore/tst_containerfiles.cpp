@@ -21,6 +21,7 @@
 
 #include <atomic>
 
+#include <sqlite3.h>
 #include <sys/stat.h>
 
 Q_DECLARE_METATYPE(jv::JVItem)
@@ -143,6 +144,28 @@ bool saveAndWait(JVDB &store)
     const bool saved = store.saveFiles();
     store.fileQueue().waitForIdle();
     return saved;
+}
+
+// The write sequence of a key's row in the shared suite's file: it grows with every write of
+// the key, also of the value it already had, which the other programs then take in.
+qint64 rowSequence(const QString &key)
+{
+    sqlite3 *db = nullptr;
+    qint64 sequence = -1;
+    const QByteArray path = QFile::encodeName(JVUser::shared().defaults().filePath());
+    if (sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt *statement = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT seq FROM entries WHERE key = ?", -1, &statement,
+                               nullptr) == SQLITE_OK) {
+            const QByteArray name = key.toUtf8();
+            sqlite3_bind_text(statement, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+            if (sqlite3_step(statement) == SQLITE_ROW)
+                sequence = sqlite3_column_int64(statement, 0);
+        }
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return sequence;
 }
 
 // List computations that give places, as the application's do: a single list picks its
@@ -653,6 +676,35 @@ private slots:
         QVERIFY(!saveAndWait(store));
         QCOMPARE(m_application->triggers, 1);
         QVERIFY(store.refreshFlags().actionRanOnDevice);
+    }
+
+    // The day of the completed-today lists is stored when it changes: another save of the same
+    // day, by the application or the widget host, leaves the key's row as it was.
+    void theCompletedTodayDayIsStoredWhenItChanges()
+    {
+        const QString key = QStringLiteral("widgetCompletedCountDate");
+        JVData::shared().setToday(localTime(2026, 3, 15));
+        JVDB store;
+        JVDBTestAccess(store).listsArray() = {listOf("L1", ListType::Single)};
+        JVDBTestAccess(store).published().tasksArray = {task("A", "L1")};
+        JVDBTestAccess(store).refresh().needFileSave = true;
+        QVERIFY(saveAndWait(store));
+        const qint64 first = rowSequence(key);
+        QVERIFY(first > 0);
+
+        JVDBTestAccess(store).published().tasksArray = {task("A", "L1"), task("B", "L1")};
+        JVDBTestAccess(store).refresh().needFileSave = true;
+        QVERIFY(saveAndWait(store));
+        JVDBTestAccess(store).refresh().needFileSave = true;
+        QVERIFY(store.saveWidgetFiles());
+        QCOMPARE(rowSequence(key), first);
+
+        const QDateTime nextDay = localTime(2026, 3, 16);
+        JVData::shared().setToday(nextDay);
+        JVDBTestAccess(store).refresh().needFileSave = true;
+        QVERIFY(saveAndWait(store));
+        QVERIFY(rowSequence(key) > first);
+        QCOMPARE(JVUser::shared().defaults().dateForKey(key), nextDay);
     }
 
     void theWidgetSaveWritesOnlyItsFiles()

@@ -314,10 +314,12 @@ private slots:
         const std::optional<SortDescriptor> byTag =
             sortDescriptorForKey(QStringLiteral("tag"), &list);
         QVERIFY(byTag);
+        // "#workshop" holds "#work": it ties with "#work" and keeps its place before it.
         QCOMPARE(ids(sortItems(items, {*byTag})),
-                 split("homeWork homeOnly work untagged workshop"));
+                 split("homeWork homeOnly workshop work untagged"));
         QCOMPARE(byTag->compare(items[3], items[0]), -1);
-        QCOMPARE(byTag->compare(items[0], items[1]), 0);
+        QCOMPARE(byTag->compare(items[0], items[1]), 1);
+        QCOMPARE(byTag->compare(items[1], items[3]), 0);
     }
 
     void listSortsAreAppliedInTurn()

@@ -281,8 +281,12 @@ private slots:
             << QStringLiteral("#work") << QStringLiteral("#home") << 1;
         QTest::newRow("a shared tag passes on to the next")
             << QStringLiteral("#home #work") << QStringLiteral("#home") << -1;
-        QTest::newRow("whole words only")
-            << QStringLiteral("#workshop") << QStringLiteral("none") << 0;
+        QTest::newRow("a longer word holds the tag")
+            << QStringLiteral("#workshop") << QStringLiteral("none") << -1;
+        QTest::newRow("the tag and a longer word tie")
+            << QStringLiteral("#work") << QStringLiteral("plan the #workshop") << 0;
+        QTest::newRow("inside a word")
+            << QStringLiteral("none") << QStringLiteral("rework#workday") << 1;
         QTest::newRow("letter case counts") << QStringLiteral("#Work") << QStringLiteral("x") << 0;
         QTest::newRow("neither") << QStringLiteral("a") << QStringLiteral("b") << 0;
     }
