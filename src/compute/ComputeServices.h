@@ -79,12 +79,20 @@ public:
     virtual void applyAppIconBadge(int count, const QStringList &identifiers) = 0;
     // Arms a one-shot timer that makes the store fetch again at `date`.
     virtual void startDueDateTimer(const QDateTime &date) = 0;
+    // The moment a due-date timer was last armed for through these services. The stored
+    // "firstUpcomingDate" outlives the program, its timer does not: a moment stored by an
+    // earlier run has no timer in this one until it is armed here.
+    std::optional<QDateTime> armedDueDate() const { return m_armedDueDate; }
+    void setArmedDueDate(const QDateTime &date) { m_armedDueDate = date; }
 
     // --- the texts of the reports ---
     virtual QString relativeWeekText(const QDateTime &date) const = 0;
     virtual QString relativeMonthText(const QDateTime &date) const = 0;
     // The plain text of items as they are shared (notes, subtasks and list titles included).
     virtual QString shareText(const QList<JVItem> &items, bool hideCompletedSubtasks) const = 0;
+
+private:
+    std::optional<QDateTime> m_armedDueDate;
 };
 
 // The services of the application: the item store (`JVDB`, `JVData`, `StoreBridge`), the edit

@@ -212,9 +212,15 @@ void JVMainEx::firstUpcomingDueDate()
     const QDateTime moment = dateOf(best);
     JVUser &user = JVUser::shared();
     const QVariant stored = user.object(SettingsKey::firstUpcomingDate);
-    if (stored.typeId() == QMetaType::QDateTime && stored.toDateTime() == moment)
+    const bool alreadyStored =
+        stored.typeId() == QMetaType::QDateTime && stored.toDateTime() == moment;
+    // The same moment again arms no second timer, but a moment stored by an earlier run of
+    // the program has no timer yet: without one the task would fall due unseen.
+    if (alreadyStored && services.armedDueDate() == moment)
         return;
-    user.setValue(SettingsKey::firstUpcomingDate, moment);
+    if (!alreadyStored)
+        user.setValue(SettingsKey::firstUpcomingDate, moment);
+    services.setArmedDueDate(moment);
     services.startDueDateTimer(moment);
 }
 

@@ -10,6 +10,7 @@
 #include "NotificationSounds.h"
 #include "StaleNotices.h"
 #include "actions/JVAction.h"
+#include "itemstore/AppLifecycleServices.h"
 #include "itemstore/JVDB.h"
 #include "itemstore/JVData.h"
 #include "model/JVUser.h"
@@ -53,6 +54,9 @@ void NotiManager::registerCategories()
 
 void NotiManager::scheduleNotifications(bool clearDelivered)
 {
+    // Every rebuild follows a fetch, an edit, a setting or the clock: what the badge counts
+    // may have changed with it, so the badge is counted again first, also with the notices off.
+    AppLifecycleServices::shared().setupAppIconBadge();
     const NotificationSettings settings = NotificationSettings::read();
     const LocalNotices::Batch batch(m_notices);
     if (!settings.notifications) {

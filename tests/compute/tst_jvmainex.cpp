@@ -274,6 +274,21 @@ private slots:
         JVUser::shared().remove(SettingsKey::firstUpcomingDate);
     }
 
+    // The moment stored by an earlier run of the program (quit before the task fell due,
+    // started again) still gets its timer in this run, once.
+    void firstUpcomingDateStoredByAnEarlierRun()
+    {
+        const QDateTime due = local(2026, 3, 25, 14);
+        ComputeWorld world(local(2026, 3, 25, 13));
+        world.services->tasks = {task(QStringLiteral("soon"), secs(2026, 3, 25, 14))};
+        JVUser::shared().setValue(SettingsKey::firstUpcomingDate, due);
+        JVMainEx::firstUpcomingDueDate();
+        QCOMPARE(world.services->timers, QList<QDateTime>{due});
+        JVMainEx::firstUpcomingDueDate();
+        QCOMPARE(world.services->timers.size(), 1);
+        JVUser::shared().remove(SettingsKey::firstUpcomingDate);
+    }
+
     void firstUpcomingDateWithoutToday()
     {
         ComputeWorld world(local(2026, 3, 25, 13));

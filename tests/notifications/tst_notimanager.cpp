@@ -3,6 +3,7 @@
 #include "testmain/TestMain.h"
 
 #include "actions/ActionTestSupport.h"
+#include "itemstore/AppLifecycleServices.h"
 #include "itemstore/JVDB.h"
 #include "itemstore/JVData.h"
 #include "model/JVUser.h"
@@ -66,6 +67,13 @@ struct Notices
     std::unique_ptr<NotiManager> manager;
 };
 
+class BadgeCounting : public DefaultAppLifecycleServices
+{
+public:
+    void setupAppIconBadge() override { ++badges; }
+    int badges = 0;
+};
+
 } // namespace
 
 class TestNotiManager : public QObject
@@ -79,6 +87,7 @@ private slots:
         JVUser::shared().remove(SettingsKey::todayNotificationsStart);
         JVUser::shared().remove(SettingsKey::notifications);
         JVUser::shared().remove(SettingsKey::notificationsLocation);
+        AppLifecycleServices::install(nullptr);
     }
 
     void rebuildSchedulesTheStoresTasks()
@@ -102,6 +111,28 @@ private slots:
         const NoticeRequest start = n.notices.pendingRequests().first();
         QCOMPARE(start.trigger.kind, NoticeTrigger::Kind::Daily);
         QCOMPARE(start.trigger.time, QTime(7, 30));
+    }
+
+    // The rebuild that follows every fetch is what keeps the badge up to date: each one asks
+    // for a recount, whether the notices are on or off.
+    void everyRebuildRecountsTheBadge_data()
+    {
+        QTest::addColumn<bool>("notificationsOn");
+        QTest::newRow("notices on") << true;
+        QTest::newRow("notices off") << false;
+    }
+    void everyRebuildRecountsTheBadge()
+    {
+        QFETCH(bool, notificationsOn);
+        ActionSession s(sundayMorning());
+        Notices n(s);
+        auto application = std::make_shared<BadgeCounting>();
+        AppLifecycleServices::install(application);
+        JVUser::shared().setValue(SettingsKey::notifications, notificationsOn);
+        n.manager->scheduleNotifications(false);
+        QCOMPARE(application->badges, 1);
+        n.manager->scheduleNotifications(true);
+        QCOMPARE(application->badges, 2);
     }
 
     void snoozeMovesTheAlarmFromTheClick()
