@@ -215,10 +215,17 @@ void JVDB::syncListsWithCalendars()
             missing.insert(*list.identifier);
     }
     m_missingLists = missing;
-    for (const QString &identifier : std::as_const(turnedToEvents))
+    // The list leaves the sidebar's order too: the order was brought up to date before this,
+    // while the list still stood there, missing.
+    for (const QString &identifier : std::as_const(turnedToEvents)) {
         removeList(identifier, false);
+        m_listOrder.removeAll(identifier);
+    }
+    // What the calendars now hold decided this, not the user: it is stored as worked out, so
+    // that the settings sync neither dates it as this computer's edit nor lets it outweigh a
+    // change made to the lists on another computer.
     if (!turnedToEvents.isEmpty())
-        saveLists();
+        saveWorkedOutLists();
 }
 
 void JVDB::removeExcludedListsFromOrder()
