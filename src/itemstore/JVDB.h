@@ -66,6 +66,7 @@ public:
         bool refreshAllListRunning = false;
         bool refreshAllListRunAgain = false;
         bool doNotRunIfFromSearch = false;
+        quint64 doNotRunSerial = 0; // which setting of the flag a pending expiry belongs to
         // The calendars may have changed since the last calendar check (set when the cached
         // calendar sets are cleared); the next cycle checks them.
         bool needCalendarCheck = true;
@@ -178,7 +179,9 @@ public:
     const RefreshFlags &refreshFlags() const { return m_refresh; }
     // The next full cycle publishes even when nothing changed.
     void requestForceRefresh() { m_refresh.forceRefresh = true; }
-    void setDoNotRunIfFromSearch(bool skip) { m_refresh.doNotRunIfFromSearch = skip; }
+    // Skips the list recount that a change made while the caller runs would start; the flag
+    // lapses when control returns to the event loop.
+    void setDoNotRunIfFromSearch(bool skip);
     bool isRunning() const { return m_refresh.isRunning; }
     const CalendarMaps &calendarMaps() const { return m_calendars; }
     const PublishedItems &published() const { return m_published; }

@@ -59,9 +59,13 @@ void uploadListsWhenSyncing(JVDB &store)
 
 // Merges the descriptions that carry the same title: hidden members of a group stay (the
 // visible ones go); without hidden members the first one a list names in `field` stays, else
-// the first of the group. True when the table changed.
+// the first of the group. A description of a calendar this computer has (`present`) always
+// stays: two calendars may share a title (one in each account, or two of a synced account
+// told apart by their colour), and dropping one would give its list, and everything that
+// names it, to the other calendar at the next check. True when the table changed.
 bool mergeDuplicates(QMap<QString, CalendarDescription> &table, const QStringList &hidden,
-                     const QList<List> &lists, std::optional<QStringList> List::*field)
+                     const QSet<QString> &present, const QList<List> &lists,
+                     std::optional<QStringList> List::*field)
 {
     using namespace CalendarDescriptions;
     const auto referenced = [&lists, field](const QString &identifier) {
@@ -93,6 +97,22 @@ bool mergeDuplicates(QMap<QString, CalendarDescription> &table, const QStringLis
         }
         const bool anyHidden = std::any_of(group.cbegin(), group.cend(),
                                            [&](const QString &id) { return hidden.contains(id); });
+        const bool anyPresent = std::any_of(
+            group.cbegin(), group.cend(), [&](const QString &id) { return present.contains(id); });
+        if (anyPresent) {
+            qsizetype kept = 0;
+            for (const QString &member : std::as_const(group)) {
+                if (present.contains(member) || hidden.contains(member)) {
+                    merged.insert(member, table.value(member));
+                    ++kept;
+                }
+            }
+            for (const QString &member : std::as_const(group))
+                pending.remove(member);
+            if (kept != group.size())
+                changed = true;
+            continue;
+        }
         if (anyHidden) {
             for (const QString &member : std::as_const(group)) {
                 if (hidden.contains(member))
@@ -215,10 +235,17 @@ void JVDB::syncListsWithCalendars()
             missing.insert(*list.identifier);
     }
     m_missingLists = missing;
-    for (const QString &identifier : std::as_const(turnedToEvents))
+    // The list leaves the sidebar's order too: the order was brought up to date before this,
+    // while the list still stood there, missing.
+    for (const QString &identifier : std::as_const(turnedToEvents)) {
         removeList(identifier, false);
+        m_listOrder.removeAll(identifier);
+    }
+    // What the calendars now hold decided this, not the user: it is stored as worked out, so
+    // that the settings sync neither dates it as this computer's edit nor lets it outweigh a
+    // change made to the lists on another computer.
     if (!turnedToEvents.isEmpty())
-        saveLists();
+        saveWorkedOutLists();
 }
 
 void JVDB::removeExcludedListsFromOrder()
@@ -267,12 +294,30 @@ void JVDB::resetCalendarConnection()
 
 void JVDB::mergeDuplicateConnectedLists()
 {
+    // The identifiers tied to a calendar the store has now, by the map in memory (the last
+    // check's) and by the stored one.
+    const auto present = [this](const std::optional<QList<calstore::Calendar>> &calendars) {
+        QSet<QString> inStore;
+        for (const calstore::Calendar &calendar : calendars.value_or(QList<calstore::Calendar>()))
+            inStore.insert(calendar.calendarIdentifier);
+        QSet<QString> identifiers;
+        for (auto it = m_calendars.calendarIdentifiers.cbegin();
+             it != m_calendars.calendarIdentifiers.cend(); ++it) {
+            if (!it.value().isEmpty() && inStore.contains(it.value()))
+                identifiers.insert(it.key());
+        }
+        return identifiers;
+    };
+    QSet<QString> presentLists = present(getAllRemindersLists());
+    QSet<QString> presentCalendars = present(getAllEventCalendars());
     loadLists();
+    presentLists.unite(present(getAllRemindersLists()));
+    presentCalendars.unite(present(getAllEventCalendars()));
     const bool listsMerged = mergeDuplicates(m_calendars.connectedLists, m_calendars.excludedLists,
-                                             m_listsArray, &List::reminderCalendars);
+                                             presentLists, m_listsArray, &List::reminderCalendars);
     const bool calendarsMerged =
-        mergeDuplicates(m_calendars.connectedCalendars, m_calendars.excludedCalendars, m_listsArray,
-                        &List::eventCalendars);
+        mergeDuplicates(m_calendars.connectedCalendars, m_calendars.excludedCalendars,
+                        presentCalendars, m_listsArray, &List::eventCalendars);
     if (!listsMerged && !calendarsMerged)
         return;
     saveLists();

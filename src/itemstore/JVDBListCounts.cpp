@@ -87,6 +87,22 @@ std::optional<QList<JVItem>> JVDB::tasksForListIdentifier(const QString &identif
     return std::nullopt;
 }
 
+void JVDB::setDoNotRunIfFromSearch(bool skip)
+{
+    m_refresh.doNotRunIfFromSearch = skip;
+    if (!skip)
+        return;
+    // Only a recount that the caller's own change starts is not worth a run. Left standing, the
+    // flag would swallow the recount of a later change (a task ticked a minute afterwards),
+    // and the lists would show counts the store no longer has until something else changed.
+    const quint64 serial = ++m_refresh.doNotRunSerial;
+    QPointer<JVDB> self(this);
+    MainQueue::async([self, serial] {
+        if (self && self->m_refresh.doNotRunSerial == serial)
+            self->m_refresh.doNotRunIfFromSearch = false;
+    });
+}
+
 void JVDB::refreshAllListCounts(const ItemArray &tasks)
 {
     refreshListCounts(tasks, std::nullopt);

@@ -4,6 +4,11 @@
 
 #include "itemstore/JVDB.h"
 #include "itemstore/StoreBridge.h"
+#include "model/DerivedSettings.h"
+#include "model/ListDictionary.h"
+#include "platform/Defaults.h"
+
+#include <algorithm>
 
 using namespace jv;
 using namespace jv::test;
@@ -114,7 +119,22 @@ private slots:
                 found << calendar.title;
             return found;
         };
+        // The list keys stored from here on: none of them as the user's change.
+        QStringList storedAsEdits;
+        const QObject watching;
+        QObject::connect(&JVUser::shared().defaults(), &Defaults::storedValueChanged, &watching,
+                         [&storedAsEdits](const QString &key) {
+                             if (key.startsWith(u"jv"_qs) && !DerivedSettings::active())
+                                 storedAsEdits << key;
+                         });
+        QString taken; // the identifier of the list the folder was first taken for
         if (folderFirst) {
+            for (const List &list : store.listsArray()) {
+                if (list.title == u"Team events"_qs)
+                    taken = list.identifier.value_or(QString());
+            }
+            QVERIFY(!taken.isEmpty());
+            QVERIFY(store.listOrder().contains(taken));
             m_vdir->write(QStringLiteral("caldav/team/standup-1.ics"), event);
             QTRY_VERIFY_WITH_TIMEOUT(
                 [&] {
@@ -132,6 +152,18 @@ private slots:
         for (const List &list : store.listsArray())
             lists << list.title.value_or(QString());
         QVERIFY2(!lists.contains(QStringLiteral("Team events")), qPrintable(lists.join(u',')));
+        QVERIFY2(storedAsEdits.isEmpty(), qPrintable(storedAsEdits.join(u',')));
+        if (folderFirst) {
+            const QVariant stored = JVUser::shared().defaults().objectForKey(u"jvListsData"_qs);
+            const std::optional<QList<List>> saved = listFromDictionary(stored.toByteArray());
+            QVERIFY(saved);
+            QVERIFY(std::none_of(saved->cbegin(), saved->cend(),
+                                 [](const List &list) { return list.title == u"Team events"_qs; }));
+            // Nor does the order name it, in memory or stored.
+            QVERIFY2(!store.listOrder().contains(taken), qPrintable(store.listOrder().join(u',')));
+            QVERIFY(
+                !JVUser::shared().defaults().stringArrayForKey(u"jvListOrder"_qs).contains(taken));
+        }
     }
 
     void selectedSets()

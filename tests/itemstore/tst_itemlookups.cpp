@@ -401,10 +401,23 @@ private slots:
         settle();
         QCOMPARE(m_computations->calls.load(), 3);
 
-        JVUser::shared().setValue(SettingsKey::showListCount, false);
+        // Set by the URL handler, the flag swallows a request made while the handler runs, and
+        // no request that comes after control went back to the event loop (a later tick).
+        store.setDoNotRunIfFromSearch(true);
         store.refreshAllListCounts(first);
         settle();
         QCOMPARE(m_computations->calls.load(), 3);
+        store.setDoNotRunIfFromSearch(true);
+        settle();
+        QVERIFY(!store.refreshFlags().doNotRunIfFromSearch);
+        store.refreshAllListCounts(first);
+        settle();
+        QCOMPARE(m_computations->calls.load(), 4);
+
+        JVUser::shared().setValue(SettingsKey::showListCount, false);
+        store.refreshAllListCounts(first);
+        settle();
+        QCOMPARE(m_computations->calls.load(), 4);
     }
 };
 

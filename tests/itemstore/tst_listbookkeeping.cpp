@@ -390,6 +390,59 @@ private slots:
         QVERIFY(writes > 0);
     }
 
+    // Two calendars of a synced account share the title Work, told apart by their colour: the
+    // merge keeps the description of each, whichever is hidden, and drops only a description
+    // of the same title that no calendar here has. Each calendar keeps its list afterwards.
+    void calendarsOfOneTitleKeepTheirLists_data()
+    {
+        QTest::addColumn<QString>("hidden");
+        QTest::addColumn<bool>("staleKept");
+        QTest::newRow("none hidden") << QString() << false;
+        QTest::newRow("one of the calendars hidden") << kWorkA << false;
+        QTest::newRow("the one without a calendar hidden") << QStringLiteral("STALE") << true;
+    }
+    void calendarsOfOneTitleKeepTheirLists()
+    {
+        QFETCH(QString, hidden);
+        QFETCH(bool, staleKept);
+        FixtureVdir vdir(QStringLiteral("check"));
+        StoreSession session(vdir.root(), localTime(2026, 3, 15, 10, 30));
+        session.launch();
+        session.refresh();
+        JVDB &store = JVDB::shared();
+        const QString workA = identifierOf(kWorkA);
+        const QString workB = identifierOf(kWorkB);
+        QVERIFY(!workA.isEmpty() && !workB.isEmpty() && workA != workB);
+        nameListEverywhere(workB);
+        JVDBTestAccess(store).calendars().connectedLists.insert(
+            QStringLiteral("STALE"),
+            {{"title", "Work"}, {"typeString", "1"}, {"colorHash", "C0392B"}});
+        if (!hidden.isEmpty())
+            JVDBTestAccess(store).calendars().excludedLists = {hidden == kWorkA ? workA : hidden};
+        store.saveLists();
+
+        store.mergeDuplicateConnectedLists();
+        QStringList expected{workA, workB};
+        if (staleKept)
+            expected << QStringLiteral("STALE");
+        QStringList work;
+        for (auto it = store.calendarMaps().connectedLists.cbegin();
+             it != store.calendarMaps().connectedLists.cend(); ++it) {
+            if (it.value().value("title") == u"Work"_qs)
+                work << it.key();
+        }
+        expected.sort();
+        work.sort();
+        QCOMPARE(work, expected);
+
+        // The next check ties each calendar to its own list as before.
+        refreshAfterOutsideChange(session);
+        QCOMPARE(identifierOf(kWorkA), workA);
+        QCOMPARE(identifierOf(kWorkB), workB);
+        QVERIFY(listWithIdentifier(workB));
+        QVERIFY(namedLists().contains(QStringLiteral("fav:") + workB));
+    }
+
     void withoutDuplicatesNothingIsWritten()
     {
         {
