@@ -15,8 +15,6 @@
 #include "platform/Clock.h"
 #include "platform/DateConversion.h"
 
-#include <algorithm>
-
 namespace jv {
 
 namespace {
@@ -303,14 +301,7 @@ void JVAction::changeList(JVItem &item, const calstore::Calendar &calendar)
         snapshot->calendarTitle = item.calendarTitle;
         snapshot->calendarJVIdentifier = item.calendarJVIdentifier;
         snapshot->isTask = item.isTask;
-        // A new task whose reminder is still to be made has no fetched copy to leave out, and
-        // its adding snapshot keeps the pending item it shows.
-        const bool pendingNew =
-            std::any_of(m_actionItems.cbegin(), m_actionItems.cend(), [&item](const auto &queued) {
-                return queued->itemIdentifier == item.identifier &&
-                       queued->isAdding.value_or(false);
-            });
-        if (item.isTask && !pendingNew) {
+        if (item.isTask) {
             snapshot->item = std::make_shared<JVItem>(item);
             snapshot->ignoreItem = true;
         }

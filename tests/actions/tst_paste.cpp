@@ -67,6 +67,9 @@ private slots:
         QCOMPARE(bread.calendarJVIdentifier, s.listIdentifier(kInbox));
         QCOMPARE(s.store->created, QStringList{"Bake bread"});
         QCOMPARE(pastedCopy(engine).calendarJVIdentifier, s.listIdentifier(kWork));
+        // A fetch before the run shows the source and the copy.
+        s.refresh();
+        QCOMPARE(s.tasksTitled(QStringLiteral("Bake bread")), 2);
         // The runs after the pause write nothing over the source.
         s.advance(10);
         QCOMPARE(s.inboxFile("UID:task-bread"), breadFile);
