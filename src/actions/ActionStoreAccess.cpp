@@ -52,10 +52,10 @@ calstore::StoreResult ActionStoreAccess::saveReminder(calstore::Reminder &remind
 
 calstore::StoreResult ActionStoreAccess::saveReminderCopy(calstore::Reminder &copy,
                                                           const QString &sourceIdentifier,
-                                                          bool commit)
+                                                          bool commit, calstore::ReminderCopy kind)
 {
     calstore::CalendarStore *store = connection();
-    return store ? store->saveReminderCopy(copy, sourceIdentifier, commit) : noConnection();
+    return store ? store->saveReminderCopy(copy, sourceIdentifier, commit, kind) : noConnection();
 }
 
 std::optional<calstore::CalendarStore::ItemFile>

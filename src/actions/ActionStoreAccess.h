@@ -33,7 +33,8 @@ public:
     // A new reminder that keeps what the source reminder has beyond the record (see
     // CalendarStore::saveReminderCopy).
     virtual calstore::StoreResult saveReminderCopy(calstore::Reminder &copy,
-                                                   const QString &sourceIdentifier, bool commit);
+                                                   const QString &sourceIdentifier, bool commit,
+                                                   calstore::ReminderCopy kind);
     // A reminder's own file content, and writing it back after a removal.
     virtual std::optional<calstore::CalendarStore::ItemFile>
     reminderFile(const QString &identifier) const;

@@ -322,9 +322,10 @@ std::optional<QString> saveCompletedOccurrenceCopy(const JVItem &task, bool keep
         }
     }
 
-    const calstore::StoreResult result = original
-                                             ? store.saveReminderCopy(copy, task.identifier, true)
-                                             : store.saveReminder(copy, true);
+    const calstore::StoreResult result =
+        original ? store.saveReminderCopy(copy, task.identifier, true,
+                                          calstore::ReminderCopy::Occurrence)
+                 : store.saveReminder(copy, true);
     if (!result.ok()) {
         qCWarning(lcActions).noquote()
             << "Saving the completed occurrence failed:" << result.description;

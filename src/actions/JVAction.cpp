@@ -276,7 +276,7 @@ void JVAction::addActionItem(const ActionItemPtr &snapshot, QueueRun run)
         m_actionItems.append(target);
     }
 
-    if (undoDue) {
+    if (undoDue && m_quietUndo == 0) {
         m_undoManager->registerUndo(this, [this, undoCopy] { undoAction(undoCopy); });
         m_undoManager->setActionName(tr("Action"));
     }

@@ -202,8 +202,9 @@ public:
     // has none.
     void assignDefaultList(const ItemPtr &item);
 
-    // --- pasted tasks: the pasted task takes the values of the list and view, a duplicate
-    // keeps the old ones where the task was.
+    // --- pasted tasks: a new task that carries everything the pasted one has takes the values
+    // of the list and view; the pasted task and its file stay as they are, and Undo removes
+    // the new task.
     // Where a task is pasted: the view (its code) and its day and date, the list shown, and on
     // a board the column's title.
     struct PasteTarget
@@ -328,6 +329,18 @@ private:
     // Re-created tasks whose original goes once the copy is committed, by the copy's
     // temporary identifier.
     QHash<QString, ItemPtr> m_replacedByCopy;
+    // Pasted copies waiting for their reminder, by the copy's temporary identifier: the task
+    // pasted, and the adding snapshot as the copy was made (the source's own values), so that
+    // the reminder is made from the source's file with only what the paste changed.
+    struct CopySource
+    {
+        QString identifier;
+        JVActionItem base;
+    };
+    QHash<QString, CopySource> m_copySources;
+    // While above zero, queued edits register no undo (the values a pasted copy takes are part
+    // of the paste, which is undone as one).
+    int m_quietUndo = 0;
     // The user was told that edits were put aside (once per process).
     bool m_toldOfLeftEdits = false;
     // The user was told that a commit failed; cleared when one goes through.

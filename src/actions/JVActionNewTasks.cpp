@@ -48,6 +48,7 @@ QString JVAction::addNewTask(JVItem &item, const QString &title)
         // Without a title no reminder is made: the pending task is given up with its queued
         // snapshots, which no reminder will ever confirm.
         m_closedTemporaryIdentifiers.insert(item.identifier);
+        m_copySources.remove(item.identifier);
         if (takeQueued(item.identifier))
             storeQueue();
         perform(PerformNames::removeAllUndoActions, {}, 0.01, [this] { removeAllUndoActions(); });
@@ -133,11 +134,32 @@ QString JVAction::createTask(JVItem &item, const QString &title, const ItemPtr &
         return {};
     }
 
+    // A pasted copy starts from its source's reminder as the store has it now (when that is
+    // still there) and takes only what differs from what the copy had of it when it was made.
+    const auto copied = m_copySources.constFind(temporary);
+    std::optional<calstore::Reminder> source;
+    if (copied != m_copySources.cend())
+        source = store.reminderWithIdentifier(copied->identifier);
     calstore::Reminder reminder;
+    if (source) {
+        reminder = *source;
+        reminder.calendarItemIdentifier.clear();
+        reminder.calendarItemExternalIdentifier.clear();
+        reminder.readAs = {};
+        reminder.creationDate.reset();
+        reminder.lastModifiedDate.reset();
+    }
     reminder.calendarIdentifier = calendar->calendarIdentifier;
     for (const ActionItemPtr &snapshot : std::as_const(m_actionItems)) {
-        if (snapshot->itemIdentifier == temporary)
+        if (snapshot->itemIdentifier != temporary)
+            continue;
+        if (source) {
+            JVActionItem changes = *snapshot;
+            changes.dropChangesSameAs(copied->base);
+            applyActionItemToReminder(changes, reminder);
+        } else {
             applyActionItemToReminder(*snapshot, reminder);
+        }
     }
     // A list the snapshots name that no longer exists leaves the task in the list chosen
     // above rather than in none.
@@ -148,13 +170,19 @@ QString JVAction::createTask(JVItem &item, const QString &title, const ItemPtr &
     if (reminder.notes && reminder.notes->isEmpty())
         reminder.notes.reset();
 
-    const calstore::StoreResult saved = store.saveReminder(reminder, true);
+    const calstore::StoreResult saved =
+        source ? store.saveReminderCopy(reminder, copied->identifier, true,
+                                        calstore::ReminderCopy::WholeTask)
+               : store.saveReminder(reminder, true);
     if (!saved.ok()) {
         qCWarning(lcActions).noquote() << "Creating the task failed:" << saved.description;
         retry();
         return {};
     }
     m_closedTemporaryIdentifiers.insert(temporary);
+    const std::optional<CopySource> pasted =
+        copied != m_copySources.cend() ? std::optional<CopySource>(m_copySources.take(temporary))
+                                       : std::nullopt;
 
     const std::optional<calstore::Calendar> savedCalendar =
         store.calendarWithIdentifier(reminder.calendarIdentifier);
@@ -214,6 +242,11 @@ QString JVAction::createTask(JVItem &item, const QString &title, const ItemPtr &
         snapshot->title = item.title;
         snapshot->isAdding = false;
         snapshot->isCommited = false;
+        // A pasted copy's reminder holds the source's values as its file writes them: the
+        // snapshot that waits for the fetch keeps only what the paste changed, so that a
+        // rewrite never puts the copy's values back in the item's own terms.
+        if (pasted && source)
+            snapshot->dropChangesSameAs(pasted->base);
         if (snapshot->item && snapshot->item->identifier == temporary)
             rekey(*snapshot->item);
         m_actionItems.append(snapshot);
@@ -234,7 +267,19 @@ QString JVAction::createTask(JVItem &item, const QString &title, const ItemPtr &
              {QStringLiteral("newItemExternalIdentifier"), identifier}});
     }
 
-    perform(PerformNames::removeAllUndoActions, {}, 0.01, [this] { removeAllUndoActions(); });
+    if (pasted) {
+        // Undo of a paste removes the copy (one step for all the tasks of one paste); the
+        // tasks that were pasted were never changed.
+        const ItemPtr created = std::make_shared<JVItem>(item);
+        m_undoManager->registerUndo(this, [this, created] {
+            deleteItem(*created);
+            runActionForce(false);
+            perform(PerformNames::delayRefreshData, {}, 0.1, [this] { delayRefreshData(); });
+        });
+        m_undoManager->setActionName(tr("Paste"));
+    } else {
+        perform(PerformNames::removeAllUndoActions, {}, 0.01, [this] { removeAllUndoActions(); });
+    }
     return identifier;
 }
 

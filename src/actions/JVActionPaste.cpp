@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// Pasted tasks: the pasted task takes the values of the place it is pasted into, and a
-// duplicate with its old values stays where it was.
+// Pasted tasks: a new task made from the pasted one, with everything its file has, takes the
+// values of the place it is pasted into; the pasted task and its file are left as they are.
 
 #include "actions/EditNeighbourServices.h"
 #include "actions/JVAction.h"
@@ -13,6 +13,8 @@
 #include "model/SettingsKeys.h"
 #include "model/ViewKind.h"
 #include "platform/DateConversion.h"
+
+#include <QScopeGuard>
 
 namespace jv {
 
@@ -87,16 +89,28 @@ std::optional<QDateTime> viewDateTarget(ViewKind view, const std::optional<QDate
 
 } // namespace
 
-void JVAction::addCopiedTask(JVItem &item, const PasteTarget &where)
+void JVAction::addCopiedTask(JVItem &source, const PasteTarget &where)
 {
     const int view = where.view;
     const std::optional<List> &list = where.list;
-    const ItemPtr copy = duplicateTask(item, false);
+    const ItemPtr copy = duplicateTask(source, false);
+    // The copy's reminder is made from the source's file: what the copy has of the source
+    // stays as that file writes it, and only what the paste changes is written over it.
+    for (const ActionItemPtr &queued : std::as_const(m_actionItems)) {
+        if (queued->itemIdentifier == copy->identifier) {
+            m_copySources.insert(copy->identifier, {source.identifier, *queued});
+            break;
+        }
+    }
+    // The place's values are the paste's own: Undo takes back the paste as a whole.
+    ++m_quietUndo;
+    const auto quiet = qScopeGuard([this] { --m_quietUndo; });
+    JVItem &item = *copy;
 
     const QVariant stored = JVUser::shared().object(SettingsKey::jorvaneData);
     if (stored.typeId() == QMetaType::QVariantMap) {
         QVariantMap data = stored.toMap();
-        const QVariant entry = data.value(item.externalIdentifier);
+        const QVariant entry = data.value(source.externalIdentifier);
         if (entry.typeId() == QMetaType::QVariantMap) {
             data.insert(copy->externalIdentifier, entry);
             JVUser::shared().setValue(SettingsKey::jorvaneData, data);
@@ -110,6 +124,7 @@ void JVAction::addCopiedTask(JVItem &item, const PasteTarget &where)
             : 0;
     const qint64 alertOffset =
         copy->alertInt != 0 && copy->dueDateInt != 0 ? copy->alertInt - copy->dueDateInt : 0;
+    const bool hasAlert = copy->alertInt != 0;
 
     std::optional<QDateTime> target =
         viewDateTarget(viewKindFromCode(view), where.day, where.viewDate);
@@ -197,7 +212,7 @@ void JVAction::addCopiedTask(JVItem &item, const PasteTarget &where)
     if (target && target->isValid()) {
         const qint64 date = toReferenceSeconds(*target) + dueTime;
         changeDateSimple(item, fromReferenceSeconds(date));
-        if (copy->alertInt != 0)
+        if (hasAlert)
             changeAlertDate(item, fromReferenceSeconds(date + alertOffset), false);
     }
     if (takesBoardColumn(view) && !where.columnTitle.isEmpty() && list)

@@ -135,6 +135,79 @@ void JVActionItem::mergeFrom(const JVActionItem &newer)
     takeIfSet(pendingComplete, newer.pendingComplete);
 }
 
+void JVActionItem::dropChangesSameAs(const JVActionItem &base)
+{
+    const auto same = [](const auto &mine, const auto &theirs) {
+        return mine && theirs && *mine == *theirs;
+    };
+    const auto drop = [&same](auto &mine, const auto &theirs) {
+        if (same(mine, theirs))
+            mine.reset();
+    };
+    drop(priority, base.priority);
+    drop(title, base.title);
+    drop(dueDateInt, base.dueDateInt);
+    drop(startDateInt, base.startDateInt);
+    drop(completionDateInt, base.completionDateInt);
+    drop(isAllDay, base.isAllDay);
+    drop(calendarTitle, base.calendarTitle);
+    drop(calendarJVIdentifier, base.calendarJVIdentifier);
+    drop(hasTimeAlarm, base.hasTimeAlarm);
+    // The Exchange rule says how the alarm is written: it goes with the alarm.
+    if (same(alertInt, base.alertInt)) {
+        alertInt.reset();
+        isExchange.reset();
+    }
+    if (same(notes, base.notes) && (!realNotes || same(realNotes, base.realNotes)) &&
+        (!subtasks || same(subtasks, base.subtasks))) {
+        notes.reset();
+        realNotes.reset();
+        subtasks.reset();
+        notesBase.reset();
+    }
+    if (same(hasLocation, base.hasLocation) &&
+        (!locationTitle || same(locationTitle, base.locationTitle)) &&
+        (!locationProximity || same(locationProximity, base.locationProximity)) &&
+        (!locationRadius || same(locationRadius, base.locationRadius)) &&
+        (!locationLatitude || same(locationLatitude, base.locationLatitude)) &&
+        (!locationLongitude || same(locationLongitude, base.locationLongitude))) {
+        hasLocation.reset();
+        locationTitle.reset();
+        locationProximity.reset();
+        locationRadius.reset();
+        locationLatitude.reset();
+        locationLongitude.reset();
+    }
+    const auto sameOrUnset = [&same](const auto &mine, const auto &theirs) {
+        return !mine || same(mine, theirs);
+    };
+    if (same(hasRecurrenceRules, base.hasRecurrenceRules) &&
+        sameOrUnset(recurrenceFrequency, base.recurrenceFrequency) &&
+        sameOrUnset(recurrenceInterval, base.recurrenceInterval) &&
+        sameOrUnset(recurrenceDaysOfTheWeek, base.recurrenceDaysOfTheWeek) &&
+        sameOrUnset(recurrenceDaysOfTheWeekNumber, base.recurrenceDaysOfTheWeekNumber) &&
+        sameOrUnset(recurrenceDaysOfTheMonth, base.recurrenceDaysOfTheMonth) &&
+        sameOrUnset(recurrenceDaysOfTheYear, base.recurrenceDaysOfTheYear) &&
+        sameOrUnset(recurrenceWeeksOfTheYear, base.recurrenceWeeksOfTheYear) &&
+        sameOrUnset(recurrenceMonthsOfTheYear, base.recurrenceMonthsOfTheYear) &&
+        sameOrUnset(recurrenceSetPositions, base.recurrenceSetPositions) &&
+        sameOrUnset(recurrenceEndDateInt, base.recurrenceEndDateInt) &&
+        sameOrUnset(recurrenceEndOccurenceCount, base.recurrenceEndOccurenceCount)) {
+        hasRecurrenceRules.reset();
+        recurrenceFrequency.reset();
+        recurrenceInterval.reset();
+        recurrenceDaysOfTheWeek.reset();
+        recurrenceDaysOfTheWeekNumber.reset();
+        recurrenceDaysOfTheMonth.reset();
+        recurrenceDaysOfTheYear.reset();
+        recurrenceWeeksOfTheYear.reset();
+        recurrenceMonthsOfTheYear.reset();
+        recurrenceSetPositions.reset();
+        recurrenceEndDateInt.reset();
+        recurrenceEndOccurenceCount.reset();
+    }
+}
+
 void JVActionItem::encode(KeyedArchiver &archiver) const
 {
     archiver.encodeString(QStringLiteral("itemIdentifier"), itemIdentifier);

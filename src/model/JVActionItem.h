@@ -93,6 +93,10 @@ public:
     // `readCount` stay; `notesBase` stays when `newer` changed the notes this one leaves, and a
     // notes edit `newer` made on other notes is merged into this one's notes (both are kept).
     void mergeFrom(const JVActionItem &newer);
+    // Unsets every change that `base` makes the same: what is left is what differs from it.
+    // The notes with the subtasks, the location and the repeat each go or stay as one; the
+    // bookkeeping (item, adding, deletion, completion) is not touched.
+    void dropChangesSameAs(const JVActionItem &base);
 
     // The keyed archive: each field under its own name, an unset one as null. Reading never
     // fails: a missing, null or wrongly typed value leaves the field unset (`isTask` true,

@@ -48,7 +48,8 @@ public:
         return ActionStoreAccess::saveReminder(reminder, commit);
     }
     calstore::StoreResult saveReminderCopy(calstore::Reminder &copy,
-                                           const QString &sourceIdentifier, bool commit) override
+                                           const QString &sourceIdentifier, bool commit,
+                                           calstore::ReminderCopy kind) override
     {
         if (failCompletedCopies && copy.isCompleted)
             return refused();
@@ -59,7 +60,7 @@ public:
         created << copy.title;
         if (commit)
             ++immediateCommits;
-        return ActionStoreAccess::saveReminderCopy(copy, sourceIdentifier, commit);
+        return ActionStoreAccess::saveReminderCopy(copy, sourceIdentifier, commit, kind);
     }
     calstore::StoreResult removeReminder(const calstore::Reminder &reminder, bool commit) override
     {

@@ -30,6 +30,18 @@ QDateTime day(int d, int hour = 0, int minute = 0)
     return localTime(2026, 3, d, hour, minute);
 }
 
+// The task the last paste made, as the engine holds it until the store's next fetch.
+JVItem pastedCopy(const JVAction &engine)
+{
+    const QString identifier =
+        engine.tempIdentifiersStorage().value(engine.tempIdentifiersStorage().size() - 1);
+    for (const ActionItemPtr &snapshot : engine.actionItems()) {
+        if (snapshot->item && snapshot->item->externalIdentifier == identifier)
+            return *snapshot->item;
+    }
+    return {};
+}
+
 } // namespace
 
 class TestPaste : public QObject
@@ -39,31 +51,76 @@ class TestPaste : public QObject
 private slots:
     void initTestCase() { JVUser::shared().registerDefaults(); }
 
-    // Pasting into a list moves the pasted task there; a duplicate with its old values and
-    // extra data stays in the list it came from.
-    void pastingIntoAListLeavesADuplicateBehind()
+    // Pasting into a list makes a new task there with the pasted task's values and extra data;
+    // the pasted task and its file stay as they were, and Undo removes the new task.
+    void pastingIntoAListLeavesTheSourceAsItWas()
     {
         ActionSession s(sundayMorning());
         JVAction &engine = s.engine();
+        const QByteArray breadFile = s.inboxFile("UID:task-bread");
         JVItem bread = s.task(QStringLiteral("Bake bread"));
         PerItemData::saveRepeatOffset(bread, 5, 2);
         List work;
         work.identifier = s.listIdentifier(kWork);
         work.type = ListType::Single;
         engine.addCopiedTask(bread, {.view = 0, .day = day(15), .viewDate = day(15), .list = work});
-        QCOMPARE(bread.calendarJVIdentifier, s.listIdentifier(kWork));
+        QCOMPARE(bread.calendarJVIdentifier, s.listIdentifier(kInbox));
         QCOMPARE(s.store->created, QStringList{"Bake bread"});
-        s.advance(0.1);
-        QVERIFY(!s.fixture().fileWith(QStringLiteral("home/work"), "UID:task-bread").isEmpty());
-        const QByteArray duplicate = s.inboxFile("SUMMARY:Bake bread");
-        QVERIFY(!duplicate.isEmpty());
-        QCOMPARE(itemLine(duplicate, QStringLiteral("PRIORITY")), QStringLiteral("PRIORITY:5"));
-        const QString copyIdentifier = engine.tempIdentifiersStorage().value(0);
+        QCOMPARE(pastedCopy(engine).calendarJVIdentifier, s.listIdentifier(kWork));
+        // A fetch before the run shows the source and the copy.
+        s.refresh();
+        QCOMPARE(s.tasksTitled(QStringLiteral("Bake bread")), 2);
+        // The runs after the pause write nothing over the source.
+        s.advance(10);
+        QCOMPARE(s.inboxFile("UID:task-bread"), breadFile);
+        const QByteArray copyFile =
+            s.fixture().fileWith(QStringLiteral("home/work"), "SUMMARY:Bake bread");
+        QVERIFY(!copyFile.isEmpty());
+        QVERIFY(!copyFile.contains("UID:task-bread"));
+        QCOMPARE(itemLine(copyFile, QStringLiteral("PRIORITY")), QStringLiteral("PRIORITY:5"));
         JVItem copy;
-        copy.externalIdentifier = copyIdentifier;
+        copy.externalIdentifier = engine.tempIdentifiersStorage().value(0);
         QCOMPARE(PerItemData::repeatOffset(copy), (PerItemData::RepeatOffset{5, 2}));
-        s.advance(0.1);
-        QVERIFY(!engine.undoManager().canUndo());
+
+        QVERIFY(engine.undoManager().canUndo());
+        engine.undoManager().undo();
+        s.advance(10);
+        QVERIFY(s.fixture().fileWith(QStringLiteral("home/work"), "SUMMARY:Bake bread").isEmpty());
+        QCOMPARE(s.inboxFile("UID:task-bread"), breadFile);
+    }
+
+    // The new task carries every property of the pasted one as its file has them now (link,
+    // categories, unknown properties, the repeat, the alarm with its relative trigger), also
+    // what another program wrote after the task was read; the pasted task's file is not
+    // touched.
+    void theCopyCarriesEverythingOfTheSource()
+    {
+        ActionSession s(sundayMorning());
+        // "Buy milk" as another program wrote it: a link, categories, a weekly repeat and an
+        // alarm 15 minutes before it is due.
+        s.rewriteAsAnotherProgram(QStringLiteral("home/inbox/milk.ics"), "SUMMARY:Buy milk\n",
+                                  "SUMMARY:Buy milk\nURL:https://example.org/milk\n"
+                                  "CATEGORIES:shop,weekly\nRRULE:FREQ=WEEKLY\n");
+        s.rewriteAsAnotherProgram(QStringLiteral("home/inbox/milk.ics"),
+                                  "TRIGGER;VALUE=DATE-TIME:20260316T090000Z", "TRIGGER:-PT15M");
+        const QByteArray rich = s.inboxFile("UID:task-milk");
+        JVItem milk = s.task(QStringLiteral("Buy milk"));
+        List work;
+        work.identifier = s.listIdentifier(kWork);
+        work.type = ListType::Single;
+        s.engine().addCopiedTask(milk,
+                                 {.view = 0, .day = day(18), .viewDate = day(18), .list = work});
+        s.advance(10);
+        QCOMPARE(s.inboxFile("UID:task-milk"), rich);
+        const QByteArray copy =
+            s.fixture().fileWith(QStringLiteral("home/work"), "SUMMARY:Buy milk");
+        QVERIFY(!copy.isEmpty());
+        for (const char *line : {"URL:https://example.org/milk", "CATEGORIES:shop,weekly",
+                                 "RRULE:FREQ=WEEKLY", "X-FIXTURE-NOTE:kept as it is",
+                                 "DUE;TZID=Europe/Berlin:20260316T103000", "TRIGGER:-PT15M"})
+            QVERIFY2(copy.contains(line), copy.mid(copy.indexOf("BEGIN:VTODO")).constData());
+        QVERIFY(!copy.contains("UID:task-milk"));
+        QCOMPARE(copy.count("BEGIN:VALARM"), 1);
     }
 
     // The date a paste gives the task: the view's date, overridden by the list's date rule.
@@ -111,10 +168,13 @@ private slots:
         JVItem milk = s.task(QStringLiteral("Buy milk"));
         const std::optional<List> list =
             withList ? std::optional<List>(smartList(filters)) : std::nullopt;
+        const qint64 milkDue = milk.dueDateInt;
         s.engine().addCopiedTask(milk,
                                  {.view = view, .day = day(18), .viewDate = day(18), .list = list});
-        QCOMPARE(fromReferenceSeconds(milk.dueDateInt), due);
-        QCOMPARE(fromReferenceSeconds(milk.alertInt), alert);
+        const JVItem copy = pastedCopy(s.engine());
+        QCOMPARE(fromReferenceSeconds(copy.dueDateInt), due);
+        QCOMPARE(fromReferenceSeconds(copy.alertInt), alert);
+        QCOMPARE(milk.dueDateInt, milkDue);
     }
 
     void anUndatedTaskGetsTheStartOfTheDay()
@@ -124,9 +184,11 @@ private slots:
         bread.alertInt = seconds(day(14, 7, 0));
         bread.hasTimeAlarm = true;
         s.engine().addCopiedTask(bread, {.view = 1, .day = day(19), .viewDate = day(19)});
-        QCOMPARE(fromReferenceSeconds(bread.dueDateInt), day(19));
-        QVERIFY(bread.isAllDay);
-        QCOMPARE(fromReferenceSeconds(bread.alertInt), day(19));
+        const JVItem copy = pastedCopy(s.engine());
+        QCOMPARE(fromReferenceSeconds(copy.dueDateInt), day(19));
+        QVERIFY(copy.isAllDay);
+        QCOMPARE(fromReferenceSeconds(copy.alertInt), day(19));
+        QCOMPARE(bread.dueDateInt, 0);
     }
 
     void theListsRulesSetTextAndPriority_data()
@@ -179,11 +241,14 @@ private slots:
         bread.notes = QStringLiteral("Rye\n\n[ ] Flour");
         s.engine().addCopiedTask(
             bread, {.view = 0, .day = day(15), .viewDate = day(15), .list = smartList(filters)});
-        QCOMPARE(bread.title, title);
-        QCOMPARE(bread.realNotes, notes.section(QLatin1Char('\n'), 0, 0));
+        const JVItem copy = pastedCopy(s.engine());
+        QCOMPARE(copy.title, title);
+        QCOMPARE(copy.realNotes, notes.section(QLatin1Char('\n'), 0, 0));
         if (onNotes)
-            QCOMPARE(bread.notes, notes);
-        QCOMPARE(bread.priority, priority);
+            QCOMPARE(copy.notes, notes);
+        QCOMPARE(copy.priority, priority);
+        QCOMPARE(bread.title, QStringLiteral("Bake bread"));
+        QCOMPARE(bread.realNotes, QStringLiteral("Rye"));
     }
 
     void aListThatHidesTheDefaultListMovesTheTaskToAShownOne()
@@ -196,7 +261,8 @@ private slots:
         JVDBTestAccess().listOrder() = {s.listIdentifier(kInbox), s.listIdentifier(kWork)};
         s.engine().addCopiedTask(bread,
                                  {.view = 0, .day = day(15), .viewDate = day(15), .list = hiding});
-        QCOMPARE(bread.calendarJVIdentifier, s.listIdentifier(kWork));
+        QCOMPARE(pastedCopy(s.engine()).calendarJVIdentifier, s.listIdentifier(kWork));
+        QCOMPARE(bread.calendarJVIdentifier, s.listIdentifier(kInbox));
 
         // The default list is shown: the task keeps its list.
         JVItem milk = s.task(QStringLiteral("Buy milk"));
@@ -204,7 +270,7 @@ private slots:
         hidingWork.reminderCalendars = QStringList{s.listIdentifier(kWork)};
         s.engine().addCopiedTask(
             milk, {.view = 0, .day = day(15), .viewDate = day(15), .list = hidingWork});
-        QCOMPARE(milk.calendarJVIdentifier, s.listIdentifier(kInbox));
+        QCOMPARE(pastedCopy(s.engine()).calendarJVIdentifier, s.listIdentifier(kInbox));
     }
 
     void aBoardColumnAppliesItsValue()

@@ -37,9 +37,11 @@ int filesTitled(const QString &root, const QStringList &titles)
         QFile file(it.next());
         if (!file.open(QIODevice::ReadOnly))
             continue;
-        const QString text = QString::fromUtf8(file.readAll());
+        // A copy of a task is written with the line ends of the file it copies.
+        const QString text =
+            QString::fromUtf8(file.readAll()).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         for (const QString &title : titles)
-            if (text.contains(QStringLiteral("SUMMARY:") + title + QStringLiteral("\r\n")))
+            if (text.contains(QStringLiteral("SUMMARY:") + title + QStringLiteral("\n")))
                 ++found;
     }
     return found;

@@ -905,6 +905,136 @@ private slots:
                 completed << it.key();
         QCOMPARE(completed.size(), 1);
     }
+
+    // A task of "Home" with a link, categories, a property of another program, a repeat and an
+    // alarm 15 minutes before it, copied with Ctrl+C and pasted with Ctrl+V: in the list view
+    // into "Work" (chosen in the sidebar), on the board by date into the "Tomorrow" column
+    // (chosen by a click). The task's own file stays byte for byte as it was; the new task
+    // carries all of it with the place's list or day; Ctrl+Z removes the new task again.
+    void aPastedTaskLeavesItsSourceAsItWas_data()
+    {
+        QTest::addColumn<bool>("board");
+        QTest::newRow("list view, into another list") << false;
+        QTest::newRow("board, into a column") << true;
+    }
+
+    void aPastedTaskLeavesItsSourceAsItWas()
+    {
+        QFETCH(bool, board);
+        QTemporaryDir root;
+        writeStore(root.path());
+        const QDate today = QDate::currentDate();
+        const auto dueOn = [](const QDate &day) -> QByteArray {
+            return "DUE;TZID=Europe/Berlin:" + day.toString(u"yyyyMMdd").toLatin1() + "T233000";
+        };
+        const QByteArray extra = "DESCRIPTION:The green can\r\nURL:https://example.org/ferns\r\n"
+                                 "CATEGORIES:garden,weekly\r\n" +
+                                 dueOn(today) +
+                                 "\r\nRRULE:FREQ=WEEKLY\r\nX-OTHER-PROGRAM;X-P=1:kept\r\n"
+                                 "BEGIN:VALARM\r\nACTION:DISPLAY\r\nDESCRIPTION:Reminder\r\n"
+                                 "TRIGGER:-PT15M\r\nEND:VALARM\r\n";
+        const QByteArray ferns = task("home-ferns", "Water the ferns", "20261201T083000Z", extra);
+        const QString source = root.filePath(QStringLiteral("personal/home/home-ferns.ics"));
+        {
+            QFile file(source);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(file.write(ferns) == ferns.size());
+        }
+        Run run;
+        start(run, root.path());
+        selectTask(run, QStringLiteral("home-ferns"));
+        if (QTest::currentTestFailed())
+            return;
+        const QString folder = board ? QStringLiteral("home") : QStringLiteral("work");
+        const QStringList before =
+            filesOf(root.filePath(QStringLiteral("personal/") + folder)).keys();
+
+        if (board) {
+            qsizetype mark = run.output.size();
+            QVERIFY(run.xdotool({QStringLiteral("key"), QStringLiteral("ctrl+0")}));
+            QRegularExpressionMatch card;
+            QVERIFY2(run.waitFor(QRegularExpression(
+                                     QStringLiteral("board card home-ferns at (\\d+),(\\d+)")),
+                                 120000, mark, &card),
+                     run.output.mid(mark).constData());
+            QRegularExpressionMatch column;
+            QVERIFY2(run.waitFor(QRegularExpression(
+                                     QStringLiteral("board column \"Tomorrow\" at (\\d+),(\\d+)")),
+                                 120000, mark, &column),
+                     run.output.mid(mark).constData());
+            mark = run.output.size();
+            click(run, QPoint(card.captured(1).toInt(), card.captured(2).toInt()));
+            QVERIFY2(run.waitFor(QRegularExpression(QStringLiteral(
+                                     "board press in column \"Today\" on card home-ferns")),
+                                 120000, mark),
+                     run.output.mid(mark).constData());
+            QVERIFY(run.xdotool({QStringLiteral("key"), QStringLiteral("ctrl+c")}));
+            mark = run.output.size();
+            click(run, QPoint(column.captured(1).toInt(), column.captured(2).toInt()));
+            QVERIFY2(run.waitFor(
+                         QRegularExpression(QStringLiteral("board press in column \"Tomorrow\"")),
+                         120000, mark),
+                     run.output.mid(mark).constData());
+        } else {
+            // A click on the row (selected already) gives the task list the keyboard, as a
+            // hand does first; the key that follows comes after it.
+            const auto places = run.places({QStringLiteral("task home-ferns")});
+            QVERIFY2(!places.isEmpty(), run.output.constData());
+            click(run, places.value(QStringLiteral("task home-ferns")).centre);
+            QVERIFY(run.xdotool({QStringLiteral("key"), QStringLiteral("ctrl+c")}));
+            showList(run, QStringLiteral("Work"),
+                     {QStringLiteral("work-invoice"), QStringLiteral("work-room")});
+            if (QTest::currentTestFailed())
+                return;
+        }
+        QVERIFY(run.xdotool({QStringLiteral("key"), QStringLiteral("ctrl+v")}));
+
+        // The new task's file, once it is there.
+        const QString copyFolder = root.filePath(QStringLiteral("personal/") + folder);
+        QString copy;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                for (const QString &name : filesOf(copyFolder).keys()) {
+                    if (!before.contains(name))
+                        copy = copyFolder + QLatin1Char('/') + name;
+                }
+                return !copy.isEmpty();
+            }(),
+            120000);
+        // The runs of the edit queue come and go: nothing is written over the source.
+        QVERIFY2(run.waitFor(QRegularExpression(QStringLiteral("tasks published")), 120000,
+                             run.output.size()),
+                 run.output.constData());
+        QCOMPARE(bytesOf(source), ferns);
+        const QByteArray copied = bytesOf(copy);
+        QVERIFY2(!copied.contains("UID:home-ferns"), copied.constData());
+        // A line of the task itself, past the time zone the copy may carry.
+        const auto taskLine = [](const QByteArray &ics, const char *name) {
+            const QByteArray task = ics.mid(ics.indexOf("BEGIN:VTODO"));
+            for (const QByteArray &line : task.split('\n')) {
+                const QByteArray trimmed = line.trimmed();
+                if (trimmed.startsWith(QByteArray(QByteArray(name) + ':')) ||
+                    trimmed.startsWith(QByteArray(QByteArray(name) + ';')))
+                    return trimmed;
+            }
+            return QByteArray();
+        };
+        for (const char *name :
+             {"SUMMARY", "DESCRIPTION", "URL", "CATEGORIES", "RRULE", "X-OTHER-PROGRAM"})
+            QCOMPARE(taskLine(copied, name), taskLine(ferns, name));
+        QCOMPARE(copied.count("BEGIN:VALARM"), 1);
+        // The column's day (its alarm moved with it, by the board's rule for a due date moved),
+        // or the list's, with the alarm as it was.
+        QCOMPARE(taskLine(copied, "DUE"), dueOn(board ? today.addDays(1) : today));
+        if (!board)
+            QCOMPARE(taskLine(copied, "TRIGGER"), QByteArray("TRIGGER:-PT15M"));
+
+        QVERIFY(run.xdotool({QStringLiteral("key"), QStringLiteral("ctrl+z")}));
+        QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(copy), 120000);
+        QCOMPARE(bytesOf(source), ferns);
+        terminate(run);
+        QCOMPARE(bytesOf(source), ferns);
+    }
 };
 
 JV_TEST_MAIN(TestE2eTaskList)

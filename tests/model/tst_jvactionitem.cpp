@@ -135,6 +135,96 @@ private slots:
         QCOMPARE(copy.readCount, 5);
     }
 
+    // What is left of a snapshot after the changes its base makes the same are dropped: a
+    // field alone, or a whole group (notes with subtasks, location, repeat; the Exchange rule
+    // with the alarm) as soon as one of its fields differs. Each row changes one thing of the
+    // base and names what stays set.
+    void droppingTheChangesSameAsABase_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QStringList>("left");
+        QTest::newRow("nothing changed") << QString() << QStringList{};
+        QTest::newRow("the title") << "title" << QStringList{"title"};
+        QTest::newRow("the list") << "list" << QStringList{"calendarJVIdentifier"};
+        QTest::newRow("the alarm, with its Exchange rule")
+            << "alert" << QStringList{"alertInt", "isExchange"};
+        QTest::newRow("the notes, with the subtasks")
+            << "notes" << QStringList{"notes", "realNotes", "subtasks"};
+        QTest::newRow("one subtask, with the notes")
+            << "subtask" << QStringList{"notes", "realNotes", "subtasks"};
+        QTest::newRow("the radius, with the whole location")
+            << "radius" << QStringList{"hasLocation", "locationTitle", "locationRadius"};
+        QTest::newRow("the interval, with the whole repeat")
+            << "interval"
+            << QStringList{"hasRecurrenceRules", "recurrenceFrequency", "recurrenceInterval",
+                           "recurrenceDaysOfTheWeek"};
+    }
+
+    void droppingTheChangesSameAsABase()
+    {
+        QFETCH(QString, change);
+        QFETCH(QStringList, left);
+        JVActionItem base(QStringLiteral("A-9"));
+        base.title = QStringLiteral("Water the ferns");
+        base.calendarJVIdentifier = QStringLiteral("LIST-1");
+        base.alertInt = 796'000'000;
+        base.isExchange = false;
+        base.notes = QStringLiteral("Can\n\n[ ] Green");
+        base.realNotes = QStringLiteral("Can");
+        base.subtasks = QList<Subtask>{Subtask(QStringLiteral("Green"), false)};
+        base.hasLocation = true;
+        base.locationTitle = QStringLiteral("Garden");
+        base.locationRadius = 100.0;
+        base.hasRecurrenceRules = true;
+        base.recurrenceFrequency = 1;
+        base.recurrenceInterval = 1;
+        base.recurrenceDaysOfTheWeek = QList<int>{2};
+
+        JVActionItem snapshot = base;
+        snapshot.item = std::make_shared<JVItem>(task(QStringLiteral("Water the ferns")));
+        snapshot.isAdding = true;
+        if (change == QLatin1String("title"))
+            snapshot.title = QStringLiteral("Water the ferns #home ");
+        else if (change == QLatin1String("list"))
+            snapshot.calendarJVIdentifier = QStringLiteral("LIST-2");
+        else if (change == QLatin1String("alert"))
+            snapshot.alertInt = 796'000'600;
+        else if (change == QLatin1String("notes"))
+            snapshot.notes = QStringLiteral("Can #home \n\n[ ] Green");
+        else if (change == QLatin1String("subtask"))
+            snapshot.subtasks = QList<Subtask>{Subtask(QStringLiteral("Green"), true)};
+        else if (change == QLatin1String("radius"))
+            snapshot.locationRadius = 200.0;
+        else if (change == QLatin1String("interval"))
+            snapshot.recurrenceInterval = 2;
+
+        snapshot.dropChangesSameAs(base);
+        const QList<std::pair<QString, bool>> fields = {
+            {"title", bool(snapshot.title)},
+            {"calendarJVIdentifier", bool(snapshot.calendarJVIdentifier)},
+            {"alertInt", bool(snapshot.alertInt)},
+            {"isExchange", bool(snapshot.isExchange)},
+            {"notes", bool(snapshot.notes)},
+            {"realNotes", bool(snapshot.realNotes)},
+            {"subtasks", bool(snapshot.subtasks)},
+            {"hasLocation", bool(snapshot.hasLocation)},
+            {"locationTitle", bool(snapshot.locationTitle)},
+            {"locationRadius", bool(snapshot.locationRadius)},
+            {"hasRecurrenceRules", bool(snapshot.hasRecurrenceRules)},
+            {"recurrenceFrequency", bool(snapshot.recurrenceFrequency)},
+            {"recurrenceInterval", bool(snapshot.recurrenceInterval)},
+            {"recurrenceDaysOfTheWeek", bool(snapshot.recurrenceDaysOfTheWeek)}};
+        QStringList set;
+        for (const auto &[name, isSet] : fields) {
+            if (isSet)
+                set << name;
+        }
+        QCOMPARE(set, left);
+        // The bookkeeping is not a change and stays.
+        QVERIFY(snapshot.item);
+        QCOMPARE(snapshot.isAdding, std::optional<bool>(true));
+    }
+
     void mergingLetsTheNewerSnapshotsSetFieldsWin()
     {
         JVActionItem queued(QStringLiteral("A-6"));

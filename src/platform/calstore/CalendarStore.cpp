@@ -1953,7 +1953,7 @@ StoreResult CalendarStore::saveReminder(Reminder &reminder, bool commitNow)
 }
 
 StoreResult CalendarStore::saveReminderCopy(Reminder &copy, const QString &sourceIdentifier,
-                                            bool commitNow)
+                                            bool commitNow, ReminderCopy kind)
 {
     QByteArray sourceBytes;
     QString sourceUid;
@@ -1969,13 +1969,13 @@ StoreResult CalendarStore::saveReminderCopy(Reminder &copy, const QString &sourc
     }
     copy.calendarItemIdentifier.clear();
     copy.readAs = {};
-    StoreResult result =
-        d->saveItem(copy, EntityType::Reminder,
-                    [sourceBytes, sourceUid](const Reminder &item, const QByteArray &original) {
-                        if (original.isEmpty())
-                            return copyReminder(item, sourceBytes, sourceUid);
-                        return writeReminder(item, original);
-                    });
+    StoreResult result = d->saveItem(
+        copy, EntityType::Reminder,
+        [sourceBytes, sourceUid, kind](const Reminder &item, const QByteArray &original) {
+            if (original.isEmpty())
+                return copyReminder(item, sourceBytes, sourceUid, kind);
+            return writeReminder(item, original);
+        });
     return result.ok() && commitNow ? commit() : result;
 }
 

@@ -187,8 +187,10 @@ public:
     // A new reminder made from the reminder `sourceIdentifier` (copyReminder in IcsCodec.h):
     // what `copy` leaves as the source has it, unknown properties included, stays; the source's
     // repeat and alarms do not come along. `copy` must be new (empty identifiers); without the
-    // source it is saved as a plain new reminder.
-    StoreResult saveReminderCopy(Reminder &copy, const QString &sourceIdentifier, bool commit);
+    // source it is saved as a plain new reminder. ReminderCopy::WholeTask: a duplicate of the
+    // task, whose repeat and alarms come along too.
+    StoreResult saveReminderCopy(Reminder &copy, const QString &sourceIdentifier, bool commit,
+                                 ReminderCopy kind = ReminderCopy::Occurrence);
 
     // One reminder's own content as a file of its own (its components with the time zones and
     // calendar properties they go with), and where it lives: what a removal can be undone with.

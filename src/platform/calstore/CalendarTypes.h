@@ -23,6 +23,10 @@ namespace jv::calstore {
 
 enum class EntityType { Reminder = 0, Event = 1 };
 
+// What a new reminder made from another one takes of it: the completed copy of one occurrence
+// leaves the series and the alarms with the source; a duplicate of the task takes them along.
+enum class ReminderCopy { Occurrence = 0, WholeTask = 1 };
+
 // Which occurrences an event write or removal applies to.
 enum class Span { ThisEvent = 0, FutureEvents = 1 };
 

@@ -643,8 +643,9 @@ IcsWriteResult writeReminder(const Reminder &reminder, const QByteArray &origina
 }
 
 IcsWriteResult copyReminder(const Reminder &copy, const QByteArray &sourceBytes,
-                            const QString &sourceUid)
+                            const QString &sourceUid, ReminderCopy kind)
 {
+    const bool wholeTask = kind == ReminderCopy::WholeTask;
     ensureLibicalReady();
     const QString uidOfSource = sourceUid.trimmed();
     const QByteArray own = uidOfSource.isEmpty()
@@ -668,10 +669,12 @@ IcsWriteResult copyReminder(const Reminder &copy, const QByteArray &sourceBytes,
         uid = newUuidString();
     IcsNode node = newComponent("VTODO", uid, context.lineEnd);
     for (const IcsNode &child : items.front()->children) {
-        static const QList<QByteArray> sourceOnly = {
-            "UID",   "DTSTAMP", "CREATED", "LAST-MODIFIED", "SEQUENCE",
-            "RRULE", "RDATE",   "EXDATE",  "RECURRENCE-ID", "EXRULE"};
-        if (child.isComponent ? child.name == "VALARM" : sourceOnly.contains(child.name))
+        static const QList<QByteArray> identity = {"UID",           "DTSTAMP",  "CREATED",
+                                                   "LAST-MODIFIED", "SEQUENCE", "RECURRENCE-ID"};
+        static const QList<QByteArray> series = {"RRULE", "RDATE", "EXDATE", "EXRULE"};
+        if (child.isComponent
+                ? child.name == "VALARM" && !wholeTask
+                : identity.contains(child.name) || (!wholeTask && series.contains(child.name)))
             continue;
         node.children.push_back(child);
     }
@@ -683,6 +686,11 @@ IcsWriteResult copyReminder(const Reminder &copy, const QByteArray &sourceBytes,
     applyReminderChanges(node, *source->reminder, copy, context);
     if (!context.error.isEmpty())
         return failure(context.error);
+    // An alarm's UID names that one alarm: the copy's alarms are alarms of their own.
+    for (IcsNode *alarm : node.mutableComponents("VALARM")) {
+        if (alarm->firstProperty("UID"))
+            alarm->setProperties("UID", {uidLine(newUuidString(), context.lineEnd)});
+    }
     stampModified(node, context.lineEnd);
     file->calendar->appendComponent(std::move(node));
     return finish(*file, context.zonesUsed, uid);

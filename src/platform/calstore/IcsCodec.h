@@ -104,8 +104,10 @@ IcsWriteResult writeReminder(const Reminder &reminder, const QByteArray &origina
 // SEQUENCE), and the record is written over it as over a reminder read from it: what the
 // record leaves as the source has it (X- properties, CATEGORIES, RELATED-TO, parameters) stays
 // as written. Without that reminder in the bytes, a plain new reminder (writeReminder).
+// ReminderCopy::WholeTask keeps the repeat (RRULE, RDATE, EXDATE) and the VALARMs as well, each
+// alarm that has a UID given a new one.
 IcsWriteResult copyReminder(const Reminder &copy, const QByteArray &sourceBytes,
-                            const QString &sourceUid);
+                            const QString &sourceUid, ReminderCopy kind = ReminderCopy::Occurrence);
 
 // Writes an event record (merged with the file's version as writeReminder does): the master of a
 // series or a single event (occurrenceDate invalid or equal to the series start, span ignored), or

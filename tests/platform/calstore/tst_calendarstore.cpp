@@ -877,6 +877,40 @@ private slots:
         QCOMPARE(written.count("UID:"), 1);
     }
 
+    // A duplicate of the whole task takes its repeat and its alarms along, each alarm's trigger
+    // as written and its UID a new one; what the record changes is written over it.
+    void aWholeTaskCopyKeepsTheRepeatAndTheAlarms()
+    {
+        const QByteArray source = vtodo("c-2", "Copied whole",
+                                        "CATEGORIES:a,b\nX-KEEP;X-P=1:yes\nRRULE:FREQ=WEEKLY\n"
+                                        "EXDATE:20260511T090000Z\nURL:https://example.org/x\n"
+                                        "BEGIN:VALARM\nUID:alarm-1\nACTION:DISPLAY\n"
+                                        "X-ALARM-KEEP:yes\nTRIGGER:-PT5M\nEND:VALARM\n");
+        writeFile(tasks() + "/src.ics", source);
+        auto store = open();
+        Reminder copy = *store->reminderWithIdentifier("c-2");
+        copy.calendarItemIdentifier.clear();
+        copy.calendarItemExternalIdentifier.clear();
+        copy.readAs = {};
+        copy.title = "Copied whole #home";
+        QVERIFY(store->saveReminderCopy(copy, "c-2", true, ReminderCopy::WholeTask).ok());
+        QCOMPARE(readFile(tasks() + "/src.ics"), source);
+        QByteArray written;
+        for (const QString &name : icsFiles(tasks())) {
+            if (name != QStringLiteral("src.ics"))
+                written = readFile(tasks() + "/" + name);
+        }
+        for (const QByteArray &line :
+             {QByteArray("SUMMARY:Copied whole #home"), QByteArray("CATEGORIES:a,b"),
+              QByteArray("X-KEEP;X-P=1:yes"), QByteArray("RRULE:FREQ=WEEKLY"),
+              QByteArray("EXDATE:20260511T090000Z"), QByteArray("URL:https://example.org/x"),
+              QByteArray("TRIGGER:-PT5M"), QByteArray("X-ALARM-KEEP:yes")})
+            QVERIFY2(written.contains(line), written.constData());
+        QVERIFY(!written.contains("UID:c-2") && !written.contains("UID:alarm-1"));
+        QCOMPARE(written.count("UID:"), 2);
+        QCOMPARE(written.count("BEGIN:VALARM"), 1);
+    }
+
     void stagedEventIsSeenAtOnce()
     {
         auto store = open();
