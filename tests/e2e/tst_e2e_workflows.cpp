@@ -442,12 +442,15 @@ private slots:
         const QByteArray answered =
             "ATTENDEE;CN=Me;ROLE=REQ-PARTICIPANT;PARTSTAT=" + partstat.toLatin1() +
             ":mailto:me@example.org";
-        QTRY_VERIFY_WITH_TIMEOUT(bytesOf(file).contains(answered), 120000);
+        // A line longer than 75 bytes is folded as it is written; the fixture's other lines are
+        // all shorter.
+        const auto unfolded = [&file] { return bytesOf(file).replace("\r\n ", ""); };
+        QTRY_VERIFY_WITH_TIMEOUT(unfolded().contains(answered), 120000);
         terminate(run);
         // The attendee's line alone changed.
         QByteArray expected = invitation;
         expected.replace(mine, answered);
-        QCOMPARE(bytesOf(file), expected);
+        QCOMPARE(unfolded(), expected);
     }
 
     // Notes (or title) "A"; the question of the quick action that adds to them is opened (from
