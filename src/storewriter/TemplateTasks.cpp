@@ -118,11 +118,11 @@ calstore::Reminder reminderFromRecord(const QVariantMap &record,
             reminder.alarms.append(alarmAt(*alert));
     }
 
-    // A start without a due date is dropped; without a start the task starts when it is due.
+    // A start without a due date is dropped.
     if (due) {
         reminder.dueDateComponents = StoreDates::underDateOnlyRule(*due);
-        reminder.startDateComponents =
-            start ? StoreDates::allComponents(*start) : reminder.dueDateComponents;
+        if (start)
+            reminder.startDateComponents = StoreDates::allComponents(*start);
     }
     return reminder;
 }

@@ -93,11 +93,11 @@ private slots:
         QTest::addColumn<QString>("expected");
         QTest::newRow("nothing") << QVariantMap() << false << true << "- / - / ";
         QTest::newRow("90 minutes from the day")
-            << QVariantMap{{"dueAfter", "90"}} << false << true << "18 01:30:00 / 18 01:30:00 / ";
+            << QVariantMap{{"dueAfter", "90"}} << false << true << "18 01:30:00 / - / ";
         QTest::newRow("90 minutes from now")
-            << QVariantMap{{"dueAfter", "90"}} << true << true << "15 12:00:00 / 15 12:00:00 / ";
+            << QVariantMap{{"dueAfter", "90"}} << true << true << "15 12:00:00 / - / ";
         QTest::newRow("a minute and a half")
-            << QVariantMap{{"dueAfter", "1.5"}} << true << true << "15 10:31:30 / 15 10:31:30 / ";
+            << QVariantMap{{"dueAfter", "1.5"}} << true << true << "15 10:31:30 / - / ";
         QTest::newRow("before now")
             << QVariantMap{{"dueAfter", "-30"}, {"startAfter", "-45"}, {"alertAfter", "-40"}}
             << true << true << "15 10:00:00 / 15 09:45:00 / 15 09:50:00";
@@ -113,10 +113,10 @@ private slots:
         QTest::newRow("minutes without a day")
             << QVariantMap{{"dueAfter", "90"}} << false << false << "- / - / ";
         QTest::newRow("tomorrow at midnight: date only")
-            << QVariantMap{{"dueDate", 1}, {"dueTime", "00:00"}} << false << true << "19 / 19 / ";
+            << QVariantMap{{"dueDate", 1}, {"dueTime", "00:00"}} << false << true << "19 / - / ";
         QTest::newRow("days count from the day also from now")
             << QVariantMap{{"dueDate", 1}, {"dueTime", "09:15"}} << true << true
-            << "19 09:15:00 / 19 09:15:00 / ";
+            << "19 09:15:00 / - / ";
         QTest::newRow("a start after the due date is the due date")
             << QVariantMap{{"dueDate", 0},
                            {"dueTime", "09:00"},
@@ -143,7 +143,7 @@ private slots:
             << QVariantMap{{"dueDate", 1}, {"dueTime", "09:00"}} << true << false << "- / - / ";
         QTest::newRow("over the change to summer time")
             << QVariantMap{{"dueDate", 11}, {"dueTime", "09:00"}} << false << true
-            << "29 09:00:00 / 29 09:00:00 / ";
+            << "29 09:00:00 / - / ";
     }
 
     void datesRelativeToADayOrToNow()
@@ -188,8 +188,6 @@ private slots:
         const QByteArray ics = icsWith(folder, "SUMMARY:Weekly review");
         QCOMPARE(linesNamed(ics, "UID"), QStringList{"UID:" + identifier});
         QCOMPARE(linesNamed(ics, "DUE"), QStringList{"DUE;TZID=Europe/Berlin:20260318T160000"});
-        // The task starts when it is due (the zone's own DTSTART lines aside).
-        QVERIFY(linesNamed(ics, "DTSTART").contains("DTSTART;TZID=Europe/Berlin:20260318T160000"));
     }
 };
 
