@@ -244,12 +244,9 @@ calstore::Reminder reminderForTitle(const QString &title, const UrlAddParameters
     if (present(parameters.due)) {
         if (const std::optional<QDateTime> due = dateFromURLText(*parameters.due, now)) {
             reminder.dueDateComponents = StoreDates::allComponents(*due);
-            // Without a start the task starts when it is due; a start that does not read gives
-            // none.
-            if (!present(parameters.start)) {
-                reminder.startDateComponents = reminder.dueDateComponents;
-            } else if (const std::optional<QDateTime> start =
-                           dateFromURLText(*parameters.start, now)) {
+            if (const std::optional<QDateTime> start = present(parameters.start)
+                                                           ? dateFromURLText(*parameters.start, now)
+                                                           : std::nullopt) {
                 reminder.startDateComponents =
                     *start < *due ? StoreDates::allComponents(*start) : reminder.dueDateComponents;
             }
@@ -259,7 +256,6 @@ calstore::Reminder reminderForTitle(const QString &title, const UrlAddParameters
         if (const std::optional<double> minutes = StoreDates::wholeNumber(*parameters.dueAfter)) {
             const QDateTime date = StoreDates::addingMinutes(now, *minutes);
             reminder.dueDateComponents = StoreDates::allComponents(date);
-            reminder.startDateComponents = reminder.dueDateComponents;
             alarmBase = date;
             midnightRule = false;
         }

@@ -254,21 +254,21 @@ private slots:
         QTest::addColumn<QString>("expected");
         QTest::newRow("a due day rings at the alert time")
             << QStringList{"due=2026-03-20"} << true << "09:00"
-            << "2026-03-20 00:00:00 / 2026-03-20 00:00:00 / 03-20 09:00:00";
+            << "2026-03-20 00:00:00 / - / 03-20 09:00:00";
         QTest::newRow("a due day, no alert time") << QStringList{"due=2026-03-20"} << true << ""
-                                                  << "2026-03-20 00:00:00 / 2026-03-20 00:00:00 / ";
+                                                  << "2026-03-20 00:00:00 / - / ";
         QTest::newRow("a due day, alert time unreadable")
             << QStringList{"due=2026-03-20"} << true << "nine"
-            << "2026-03-20 00:00:00 / 2026-03-20 00:00:00 / 03-20 00:00:00";
+            << "2026-03-20 00:00:00 / - / 03-20 00:00:00";
         QTest::newRow("setting off, no alarm asked")
             << QStringList{"due=2026-03-20 14:45"} << false << "09:00"
-            << "2026-03-20 14:45:00 / 2026-03-20 14:45:00 / ";
+            << "2026-03-20 14:45:00 / - / ";
         QTest::newRow("alarm 0 leaves it to the setting")
             << QStringList{"due=2026-03-20 14:45", "alarm=0"} << true << "09:00"
-            << "2026-03-20 14:45:00 / 2026-03-20 14:45:00 / 03-20 14:45:00";
+            << "2026-03-20 14:45:00 / - / 03-20 14:45:00";
         QTest::newRow("alarm asked, setting off")
             << QStringList{"due=2026-03-20 14:45", "alarm=1"} << false << "09:00"
-            << "2026-03-20 14:45:00 / 2026-03-20 14:45:00 / 03-20 14:45:00";
+            << "2026-03-20 14:45:00 / - / 03-20 14:45:00";
         QTest::newRow("an alarm needs a date") << QStringList{"alarm=1"} << true << "09:00"
                                                << "- / - / ";
         QTest::newRow("a start before the due date")
@@ -283,15 +283,14 @@ private slots:
         QTest::newRow("a due date that does not read ends the dates")
             << QStringList{"due=soon", "dueAfter=30", "start=2026-03-19"} << true << "09:00"
             << "- / - / ";
-        QTest::newRow("90 minutes from now")
-            << QStringList{"dueAfter=90"} << true << "09:00"
-            << "2026-03-15 12:00:00 / 2026-03-15 12:00:00 / 03-15 12:00:00";
+        QTest::newRow("90 minutes from now") << QStringList{"dueAfter=90"} << true << "09:00"
+                                             << "2026-03-15 12:00:00 / - / 03-15 12:00:00";
         QTest::newRow("a minute and a half from now")
             << QStringList{"dueAfter=1.5"} << false << "09:00"
-            << "2026-03-15 10:31:30 / 2026-03-15 10:31:30 / ";
+            << "2026-03-15 10:31:30 / - / ";
         QTest::newRow("minutes to midnight keep midnight")
             << QStringList{"dueAfter=810"} << true << "09:00"
-            << "2026-03-16 00:00:00 / 2026-03-16 00:00:00 / 03-16 00:00:00";
+            << "2026-03-16 00:00:00 / - / 03-16 00:00:00";
         QTest::newRow("empty minutes give no dates")
             << QStringList{"dueAfter=", "start=2026-03-19"} << true << "09:00"
             << "- / - / ";
@@ -301,16 +300,16 @@ private slots:
         // 02:30 on 29 March 2026 does not exist in Berlin: it is the moment after the gap.
         QTest::newRow("a due time the clocks skip")
             << QStringList{"due=2026-03-29 02:30"} << true << "09:00"
-            << "2026-03-29 03:30:00 / 2026-03-29 03:30:00 / 03-29 03:30:00";
+            << "2026-03-29 03:30:00 / - / 03-29 03:30:00";
         QTest::newRow("an alert time the clocks skip")
             << QStringList{"due=2026-03-29"} << true << "02:30"
-            << "2026-03-29 00:00:00 / 2026-03-29 00:00:00 / 03-29 03:30:00";
+            << "2026-03-29 00:00:00 / - / 03-29 03:30:00";
         QTest::newRow("a saved location, radius 0")
             << QStringList{"location=Office"} << true << "09:00"
             << "- / - / Office 52.52,13.405 r100 arrive";
         QTest::newRow("a location with a date")
             << QStringList{"location=Gym", "due=2026-03-20 18:00"} << false << "09:00"
-            << "2026-03-20 18:00:00 / 2026-03-20 18:00:00 / Gym 48.1,11.6 r150 leave";
+            << "2026-03-20 18:00:00 / - / Gym 48.1,11.6 r150 leave";
         QTest::newRow("a location name in other letters")
             << QStringList{"location=office"} << true << "09:00"
             << "- / - / ";
