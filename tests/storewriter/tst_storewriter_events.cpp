@@ -333,6 +333,47 @@ private slots:
         QCOMPARE(edit.currentUserParticipantStatus(QStringLiteral("event-invite")), 4);
     }
 
+    // A repeating invitation answered: the series and each occurrence of its own that was not
+    // answered on its own take the answer; an occurrence the user declined on its own keeps
+    // that; no other line of the file changes.
+    void aSeriesAnswerReachesItsUnansweredOccurrences()
+    {
+        const QByteArray organizer =
+            "ORGANIZER;CN=Boss:mailto:boss@example.org\r\n"
+            "ATTENDEE;CN=Boss;PARTSTAT=ACCEPTED:mailto:boss@example.org\r\n";
+        const auto component = [&organizer](const QByteArray &head,
+                                            const QByteArray &mine) -> QByteArray {
+            return "BEGIN:VEVENT\r\nUID:event-standup\r\n" + head +
+                   "DTSTAMP:20260301T080000Z\r\nSEQUENCE:3\r\n" + organizer + mine +
+                   "\r\nEND:VEVENT\r\n";
+        };
+        const QByteArray pending = "ATTENDEE;CN=Me;PARTSTAT=NEEDS-ACTION:mailto:me@example.org";
+        const QByteArray unset = "ATTENDEE;CN=Me;RSVP=TRUE:mailto:me@example.org";
+        const QByteArray declined = "ATTENDEE;CN=Me;PARTSTAT=DECLINED:mailto:me@example.org";
+        const QByteArray series = "SUMMARY:Standup\r\nDTSTART:20260316T090000Z\r\n"
+                                  "DTEND:20260316T091500Z\r\nRRULE:FREQ=DAILY;COUNT=5\r\n";
+        const auto override = [](const char *day, const char *title) -> QByteArray {
+            return QByteArray("RECURRENCE-ID:202603") + day + "T090000Z\r\nSUMMARY:" + title +
+                   "\r\nDTSTART:202603" + day + "T090000Z\r\nDTEND:202603" + day + "T100000Z\r\n";
+        };
+        const QByteArray before =
+            "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Example//Mail//EN\r\n" +
+            component(series, pending) + component(override("17", "Long standup"), unset) +
+            component(override("18", "Standup with guests"), declined) + "END:VCALENDAR\r\n";
+        const QString path = calendarFolder() + QStringLiteral("/standup.ics");
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QCOMPARE(file.write(before), before.size());
+        }
+        m_session->session().refresh();
+        StoreWriter::shared().acceptInvitation(QStringLiteral("event-standup"));
+        QByteArray expected = before;
+        expected.replace(pending, "ATTENDEE;CN=Me;PARTSTAT=ACCEPTED:mailto:me@example.org");
+        expected.replace(unset, "ATTENDEE;CN=Me;PARTSTAT=ACCEPTED:mailto:me@example.org");
+        QCOMPARE(readFile(path), expected);
+    }
+
     // The user's addresses, as typed on the Advanced tab: an invitation offers its answers only
     // to an attendee at one of them, and a new choice applies at once.
     void invitationsAreAnsweredAtTheAddressesChosen()

@@ -823,8 +823,14 @@ IcsWriteResult writeWholeEvent(EventEdit &edit, const QByteArray &originalBytes)
         return *merged.result;
     if (!merged.changed)
         return unchanged(originalBytes, edit.uid);
-    if (target == edit.masterNode && edit.repeats)
+    if (target == edit.masterNode && edit.repeats) {
         shiftOverrides(edit.items, *read->event, merged.written, edit.zones(), edit.lineEnd());
+        // The series' answer is every occurrence's that was not answered on its own.
+        for (IcsNode *node : edit.items) {
+            if (isOverride(*node))
+                answerOverride(*node, *read->event, merged.written, edit.lineEnd());
+        }
+    }
     stampEdited(*target, edited, edit.lineEnd());
     *target = std::move(edited);
     return edit.finish(std::move(merged.written));
