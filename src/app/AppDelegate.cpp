@@ -37,6 +37,7 @@
 #include "integration/CompositionRoot.h"
 #include "itemstore/AppLifecycleServices.h"
 #include "itemstore/CalendarColorCache.h"
+#include "itemstore/CalendarUserAddresses.h"
 #include "itemstore/JVDB.h"
 #include "itemstore/JVData.h"
 #include "itemstore/NotificationServices.h"
@@ -179,6 +180,8 @@ void AppDelegate::finishLaunching()
     // The store's connection first: on first use it makes the calendar folder with one
     // reminder list and one event calendar.
     StoreRoot::applySaved();
+    // The user's own addresses, so that an invitation to one of them offers its answers.
+    CalendarUserAddresses::applySaved();
     {
         // The store is read on workers; the window's own questions never parse a large or
         // hostile synced file themselves.

@@ -6,6 +6,7 @@
 #include "PrefForm.h"
 #include "PrefRows.h"
 
+#include "itemstore/CalendarUserAddresses.h"
 #include "itemstore/JVDB.h"
 #include "model/ColorUtils.h"
 #include "model/JVUser.h"
@@ -19,6 +20,7 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSpacerItem>
@@ -149,6 +151,30 @@ PrefAdvancedPane::PrefAdvancedPane(QWidget *parent)
              tr("Shows past calendar events on current date even when hiding completed tasks"));
     describe(QStringLiteral("labCheckButton3"),
              tr("When URL field is empty, fill with URL in notes field (First/Last)"));
+
+    // The user's own addresses: the attendee at one of them is the user, who can answer the
+    // invitation. Taken when the field is left or Return is pressed.
+    m_addresses = new QLineEdit(CalendarUserAddresses::saved().join(QStringLiteral(", ")), this);
+    m_addresses->setObjectName(QStringLiteral("calendarAddressesField"));
+    m_addresses->setPlaceholderText(tr("name@example.org"));
+    m_addresses->setClearButtonEnabled(true);
+    m_addresses->setMinimumWidth(320);
+    connect(m_addresses, &QLineEdit::editingFinished, this,
+            &PrefAdvancedPane::calendarAddressesAction);
+    auto *addressesHeading = new QLabel(tr("Invitations"), this);
+    QFont headingFont = addressesHeading->font();
+    headingFont.setBold(true);
+    addressesHeading->setFont(headingFont);
+    m_form->formLayout()->addRow(addressesHeading);
+    m_form->formLayout()->addRow(tr("Your Addresses:"), m_addresses);
+    auto *addressesNote =
+        new QLabel(tr("Invitations to these addresses can be answered: Accept, Maybe or Decline. "
+                      "Separate several addresses with commas."),
+                   this);
+    addressesNote->setTextFormat(Qt::PlainText);
+    addressesNote->setWordWrap(true);
+    m_descriptions << addressesNote;
+    m_form->formLayout()->addRow(QString(), addressesNote);
     layout->addStretch();
     applyColours();
 }
@@ -189,6 +215,13 @@ void PrefAdvancedPane::applyColours()
         }
     }
     m_applyingColours = false;
+}
+
+void PrefAdvancedPane::calendarAddressesAction()
+{
+    const QStringList addresses = CalendarUserAddresses::parse(m_addresses->text());
+    m_addresses->setText(addresses.join(QStringLiteral(", ")));
+    CalendarUserAddresses::choose(addresses);
 }
 
 QPushButton *PrefAdvancedPane::button(const QString &name) const

@@ -9,6 +9,7 @@
 class QCheckBox;
 
 class QLabel;
+class QLineEdit;
 class QPushButton;
 
 namespace jv {
@@ -26,6 +27,8 @@ public:
 
     PrefForm *form() const { return m_form; }
     QCheckBox *analyticsSendButton() const { return m_analytics; }
+    // The user's own calendar addresses, as typed.
+    QLineEdit *calendarAddressesField() const { return m_addresses; }
     QPushButton *button(const QString &name) const;
     // The question open on the pane, while it is open.
     QMessageBox *question() const { return m_question; }
@@ -38,6 +41,8 @@ public:
     void deletePrevUsedButtonAction();
     void resetCalendarButtonAction();
     void resetCalendarButtonFinishAction();
+    // Takes the addresses of the field: kept, and the invitations to them offer their answers.
+    void calendarAddressesAction();
 
     // "Delete Local Cache Files" after the user confirmed.
     static void deleteLocalCacheFiles();
@@ -58,6 +63,7 @@ private:
 
     PrefForm *m_form;
     QCheckBox *m_analytics;
+    QLineEdit *m_addresses;
     QPointer<QMessageBox> m_question;
     QList<QPushButton *> m_redButtons;
     QList<QLabel *> m_descriptions;

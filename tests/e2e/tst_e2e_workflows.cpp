@@ -236,6 +236,12 @@ private:
                extra + "END:VTODO\r\nEND:VCALENDAR\r\n";
     }
 
+    static QByteArray bytesOf(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
     // Written as a sync tool writes: a whole new file put in place of the old one.
     static bool writeFile(const QString &path, const QByteArray &content)
     {
@@ -332,6 +338,120 @@ private:
 
 private slots:
     void init() { QVERIFY(QFile::exists(program())); }
+
+    // An invitation in the vdir, organised by someone else, with the user as an attendee. With
+    // the user's address given on this computer (the Advanced tab's "Your Addresses"), the
+    // event's row menu in the Today list offers Accept, Maybe and Decline; the answer chosen
+    // is written as the attendee's PARTSTAT and every other line of the file, the organiser's
+    // SEQUENCE and the stamps among them, stays byte for byte. Without an address the menu
+    // offers no answer.
+    void anInvitationIsAnsweredFromTheRowsMenu_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("partstat");
+        QTest::newRow("Accept") << "Me@Example.org"
+                                << "Accept"
+                                << "ACCEPTED";
+        QTest::newRow("Maybe") << "me@example.org"
+                               << "Maybe"
+                               << "TENTATIVE";
+        QTest::newRow("Decline") << "me@example.org"
+                                 << "Decline"
+                                 << "DECLINED";
+        QTest::newRow("no address given") << ""
+                                          << ""
+                                          << "";
+    }
+
+    void anInvitationIsAnsweredFromTheRowsMenu()
+    {
+        QFETCH(QString, address);
+        QFETCH(QString, answer);
+        QFETCH(QString, partstat);
+        const QByteArray today = QDate::currentDate().toString(u"yyyyMMdd").toLatin1();
+        const QByteArray tomorrow =
+            QDate::currentDate().addDays(1).toString(u"yyyyMMdd").toLatin1();
+        const QByteArray mine =
+            "ATTENDEE;CN=Me;ROLE=REQ-PARTICIPANT;PARTSTAT=NEEDS-ACTION;RSVP=TRUE:mailto:me@"
+            "example.org";
+        const QByteArray invitation =
+            "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Example Corp//Mail 1.0//EN\r\n"
+            "BEGIN:VEVENT\r\nUID:7a1b2c3d-review\r\nDTSTAMP:20261201T080000Z\r\nSEQUENCE:2\r\n"
+            "LAST-MODIFIED:20261201T080000Z\r\nSUMMARY:Quarter review\r\nDTSTART;VALUE=DATE:" +
+            today + "\r\nDTEND;VALUE=DATE:" + tomorrow +
+            "\r\nORGANIZER;CN=Boss:mailto:boss@example.org\r\n"
+            "ATTENDEE;CN=Boss;PARTSTAT=ACCEPTED:mailto:boss@example.org\r\n" +
+            mine + "\r\nX-EXAMPLE-KEPT:as it is\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+        jv::test::FixtureCopy vdir(QStringLiteral("app/vdir"));
+        const QString file = vdir.path(QStringLiteral("personal/family/review.ics"));
+        QVERIFY(writeFile(file, invitation));
+        Run run;
+        if (!address.isEmpty()) {
+            QVERIFY(QDir().mkpath(run.path("config") + QStringLiteral("/jorvane")));
+            jv::Defaults device(run.path("config") + QStringLiteral("/jorvane/defaults.sqlite"));
+            QVERIFY(device.setValue(QStringLiteral("calendarUserAddresses"), QStringList{address}));
+            device.synchronize();
+        }
+        start(run, vdir.root());
+        if (QTest::currentTestFailed())
+            return;
+
+        // The Today list shows the event below today's tasks.
+        qsizetype mark = 0;
+        QRegularExpressionMatch list;
+        QVERIFY2(run.waitFor(QRegularExpression(QStringLiteral("list Today@(\\d+),(\\d+)/")), mark,
+                             &list),
+                 run.output.constData());
+        QVERIFY2(run.activateShown(QStringLiteral("mainWindow")) != 0, run.output.constData());
+        mark = run.output.size();
+        QVERIFY(run.click(list, 1));
+        QRegularExpressionMatch row;
+        QVERIFY2(
+            run.waitFor(QRegularExpression(QStringLiteral("task 7a1b2c3d-review@(\\d+),(\\d+)/")),
+                        mark, &row),
+            run.output.constData());
+
+        mark = run.output.size();
+        QVERIFY(run.click(row, 3));
+        QRegularExpressionMatch hide;
+        QVERIFY2(
+            run.waitFor(QRegularExpression(QStringLiteral("menu item \"Hide\" at (\\d+),(\\d+)")),
+                        mark, &hide),
+            run.output.constData());
+        const QString shown = QString::fromUtf8(run.output.mid(mark));
+        if (answer.isEmpty()) {
+            for (const char *entry : {"Accept", "Maybe", "Decline"})
+                QVERIFY2(
+                    !shown.contains(QStringLiteral("menu item \"%1\"").arg(QLatin1String(entry))),
+                    qPrintable(shown));
+            QVERIFY(run.xdotool({QStringLiteral("key"), QStringLiteral("Escape")}));
+            terminate(run);
+            QCOMPARE(bytesOf(file), invitation);
+            return;
+        }
+        for (const char *entry : {"Accept", "Maybe", "Decline"})
+            QVERIFY2(shown.contains(QStringLiteral("menu item \"%1\"").arg(QLatin1String(entry))),
+                     qPrintable(shown));
+        QRegularExpressionMatch item;
+        QVERIFY(run.waitFor(QRegularExpression(QStringLiteral("menu item \"") + answer +
+                                               QStringLiteral("\" at (\\d+),(\\d+)")),
+                            mark, &item));
+        QVERIFY(run.click(item, 1));
+
+        const QByteArray answered =
+            "ATTENDEE;CN=Me;ROLE=REQ-PARTICIPANT;PARTSTAT=" + partstat.toLatin1() +
+            ":mailto:me@example.org";
+        // A line longer than 75 bytes is folded as it is written; the fixture's other lines are
+        // all shorter.
+        const auto unfolded = [&file] { return bytesOf(file).replace("\r\n ", ""); };
+        QTRY_VERIFY_WITH_TIMEOUT(unfolded().contains(answered), 120000);
+        terminate(run);
+        // The attendee's line alone changed.
+        QByteArray expected = invitation;
+        expected.replace(mine, answered);
+        QCOMPARE(unfolded(), expected);
+    }
 
     // Notes (or title) "A"; the question of the quick action that adds to them is opened (from
     // the list's row menu, a board card's menu or the detail's strip); the file is rewritten

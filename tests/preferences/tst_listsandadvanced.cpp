@@ -416,6 +416,38 @@ private slots:
         PrefAppServices::install(nullptr);
     }
 
+    // "Your Addresses": what is typed is taken when Return is pressed, kept as addresses alone,
+    // and an invitation to one of them offers its answers at once; emptied, none does. A pane
+    // opened again shows the kept addresses.
+    void theUsersAddressesAnswerInvitations()
+    {
+        PreferencesFixture fixture;
+        WriterSession session(QStringLiteral("basic"), sundayMorning());
+        const QString invite = QStringLiteral("event-invite");
+        {
+            PrefAdvancedPane pane;
+            QLineEdit *field = pane.calendarAddressesField();
+            QVERIFY(field);
+            field->clear();
+            QTest::keyClick(field, Qt::Key_Return);
+            session.session().refresh();
+            QCOMPARE(StoreWriter::shared().currentUserParticipantStatus(invite), -1);
+
+            QTest::keyClicks(field, QStringLiteral("nobody, mailto:Me@Example.org;"));
+            QTest::keyClick(field, Qt::Key_Return);
+            QCOMPARE(field->text(), QStringLiteral("Me@Example.org"));
+            session.session().refresh();
+            QCOMPARE(StoreWriter::shared().currentUserParticipantStatus(invite),
+                     int(calstore::ParticipantStatus::Pending));
+        }
+        QCOMPARE(Defaults::standard()
+                     .objectForKey(QStringLiteral("calendarUserAddresses"))
+                     .toStringList(),
+                 QStringList{QStringLiteral("Me@Example.org")});
+        PrefAdvancedPane again;
+        QCOMPARE(again.calendarAddressesField()->text(), QStringLiteral("Me@Example.org"));
+    }
+
     void aFreshInstallShowsTheLabDefaults()
     {
         PreferencesFixture fixture;

@@ -2,7 +2,9 @@
 
 #include "tst_storewriter_support.h"
 
+#include "itemstore/CalendarUserAddresses.h"
 #include "platform/DateConversion.h"
+#include "platform/Defaults.h"
 
 using namespace jv;
 using namespace jv::test;
@@ -308,8 +310,14 @@ private slots:
         StoreWriter &edit = StoreWriter::shared();
         QCOMPARE(edit.currentUserParticipantStatus(QStringLiteral("event-invite")),
                  int(calstore::ParticipantStatus::Pending));
+        const QByteArray before = readFile(calendarFolder() + "/invite.ics");
         edit.acceptInvitation(QStringLiteral("event-invite"));
         QByteArray invite = readFile(calendarFolder() + "/invite.ics");
+        // The attendee's line alone changes: the organiser's version and the stamps stay.
+        QByteArray expected = before;
+        expected.replace("ATTENDEE;CN=Me;PARTSTAT=NEEDS-ACTION;RSVP=TRUE:mailto:me@example.org",
+                         "ATTENDEE;CN=Me;PARTSTAT=ACCEPTED:mailto:me@example.org");
+        QCOMPARE(invite, expected);
         QCOMPARE(linesNamed(invite, "ATTENDEE").last(),
                  QStringLiteral("ATTENDEE;CN=Me;PARTSTAT=ACCEPTED:mailto:me@example.org"));
         QCOMPARE(linesNamed(invite, "ATTENDEE").first(),
@@ -323,6 +331,99 @@ private slots:
         edit.tentativelyAcceptInvitation(QStringLiteral("event-invite"));
         m_session->session().refresh();
         QCOMPARE(edit.currentUserParticipantStatus(QStringLiteral("event-invite")), 4);
+    }
+
+    // A repeating invitation answered: the series and each occurrence of its own that was not
+    // answered on its own take the answer; an occurrence the user declined on its own keeps
+    // that; no other line of the file changes.
+    void aSeriesAnswerReachesItsUnansweredOccurrences()
+    {
+        const QByteArray organizer =
+            "ORGANIZER;CN=Boss:mailto:boss@example.org\r\n"
+            "ATTENDEE;CN=Boss;PARTSTAT=ACCEPTED:mailto:boss@example.org\r\n";
+        const auto component = [&organizer](const QByteArray &head,
+                                            const QByteArray &mine) -> QByteArray {
+            return "BEGIN:VEVENT\r\nUID:event-standup\r\n" + head +
+                   "DTSTAMP:20260301T080000Z\r\nSEQUENCE:3\r\n" + organizer + mine +
+                   "\r\nEND:VEVENT\r\n";
+        };
+        const QByteArray pending = "ATTENDEE;CN=Me;PARTSTAT=NEEDS-ACTION:mailto:me@example.org";
+        const QByteArray unset = "ATTENDEE;CN=Me;RSVP=TRUE:mailto:me@example.org";
+        const QByteArray declined = "ATTENDEE;CN=Me;PARTSTAT=DECLINED:mailto:me@example.org";
+        const QByteArray series = "SUMMARY:Standup\r\nDTSTART:20260316T090000Z\r\n"
+                                  "DTEND:20260316T091500Z\r\nRRULE:FREQ=DAILY;COUNT=5\r\n";
+        const auto override = [](const char *day, const char *title) -> QByteArray {
+            return QByteArray("RECURRENCE-ID:202603") + day + "T090000Z\r\nSUMMARY:" + title +
+                   "\r\nDTSTART:202603" + day + "T090000Z\r\nDTEND:202603" + day + "T100000Z\r\n";
+        };
+        const QByteArray before =
+            "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Example//Mail//EN\r\n" +
+            component(series, pending) + component(override("17", "Long standup"), unset) +
+            component(override("18", "Standup with guests"), declined) + "END:VCALENDAR\r\n";
+        const QString path = calendarFolder() + QStringLiteral("/standup.ics");
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QCOMPARE(file.write(before), before.size());
+        }
+        m_session->session().refresh();
+        StoreWriter::shared().acceptInvitation(QStringLiteral("event-standup"));
+        QByteArray expected = before;
+        expected.replace(pending, "ATTENDEE;CN=Me;PARTSTAT=ACCEPTED:mailto:me@example.org");
+        expected.replace(unset, "ATTENDEE;CN=Me;PARTSTAT=ACCEPTED:mailto:me@example.org");
+        QCOMPARE(readFile(path), expected);
+    }
+
+    // The user's addresses, as typed on the Advanced tab: an invitation offers its answers only
+    // to an attendee at one of them, and a new choice applies at once.
+    void invitationsAreAnsweredAtTheAddressesChosen()
+    {
+        StoreWriter &edit = StoreWriter::shared();
+        CalendarUserAddresses::choose({});
+        m_session->session().refresh();
+        QCOMPARE(edit.currentUserParticipantStatus(QStringLiteral("event-invite")), -1);
+        QVERIFY(
+            !Defaults::standard().objectForKey(QStringLiteral("calendarUserAddresses")).isValid());
+        const QByteArray before = readFile(calendarFolder() + "/invite.ics");
+        edit.acceptInvitation(QStringLiteral("event-invite"));
+        QCOMPARE(readFile(calendarFolder() + "/invite.ics"), before);
+
+        CalendarUserAddresses::choose({QStringLiteral("mailto:ME@Example.org")});
+        m_session->session().refresh();
+        QCOMPARE(Defaults::standard()
+                     .objectForKey(QStringLiteral("calendarUserAddresses"))
+                     .toStringList(),
+                 QStringList{QStringLiteral("ME@Example.org")});
+        QCOMPARE(CalendarUserAddresses::saved(), QStringList{QStringLiteral("ME@Example.org")});
+        QCOMPARE(edit.currentUserParticipantStatus(QStringLiteral("event-invite")),
+                 int(calstore::ParticipantStatus::Pending));
+        edit.declineInvitation(QStringLiteral("event-invite"));
+        QCOMPARE(linesNamed(readFile(calendarFolder() + "/invite.ics"), "ATTENDEE").last(),
+                 QStringLiteral("ATTENDEE;CN=Me;PARTSTAT=DECLINED:mailto:me@example.org"));
+    }
+
+    void addressesAreReadFromWhatTheUserTyped_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("addresses");
+        QTest::newRow("one") << "me@example.org" << QStringList{"me@example.org"};
+        QTest::newRow("commas, semicolons and blanks")
+            << " a@example.org,b@example.net ; c@example.com\td@example.de "
+            << QStringList{"a@example.org", "b@example.net", "c@example.com", "d@example.de"};
+        QTest::newRow("mailto dropped") << "MAILTO:me@example.org" << QStringList{"me@example.org"};
+        QTest::newRow("twice in another case")
+            << "Me@Example.org, me@example.org" << QStringList{"Me@Example.org"};
+        QTest::newRow("not addresses")
+            << "me, @example.org, me@, a@b@c, <me@example.org>, me@example.org"
+            << QStringList{"me@example.org"};
+        QTest::newRow("nothing") << "  ,; " << QStringList{};
+    }
+
+    void addressesAreReadFromWhatTheUserTyped()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QStringList, addresses);
+        QCOMPARE(CalendarUserAddresses::parse(typed), addresses);
     }
 
     void theOrganiserHasNoAnswerToGive()

@@ -749,6 +749,31 @@ struct EventEdit
 // The caller's changes since `base` (what the component says now) merged and written into
 // `node`. `result` is set when the write ends there: a conflict or a field that cannot be
 // written.
+// Whether the edit changed nothing but attendee lines: an attendee's answer to an invitation,
+// which leaves the organiser's version (SEQUENCE) and the stamps as they are, as an attendee's
+// client must, and with them every other line of the file.
+bool onlyAttendeesChanged(const IcsNode &before, const IcsNode &after)
+{
+    const auto others = [](const IcsNode &component) {
+        QList<QByteArray> lines;
+        for (const IcsNode &child : component.children) {
+            if (child.isComponent)
+                lines << child.serialize();
+            else if (child.name != "ATTENDEE")
+                lines << child.raw;
+        }
+        return lines;
+    };
+    return others(before) == others(after);
+}
+
+// The new version's stamps, unless the edit only answered the invitation.
+void stampEdited(const IcsNode &before, IcsNode &edited, const QByteArray &lineEnd)
+{
+    if (!onlyAttendeesChanged(before, edited))
+        stampModified(edited, lineEnd);
+}
+
 struct MergedEdit
 {
     std::optional<IcsWriteResult> result;
@@ -806,9 +831,15 @@ IcsWriteResult writeWholeEvent(EventEdit &edit, const QByteArray &originalBytes)
         return *merged.result;
     if (!merged.changed)
         return unchanged(originalBytes, edit.uid);
-    if (target == edit.masterNode && edit.repeats)
+    if (target == edit.masterNode && edit.repeats) {
         shiftOverrides(edit.items, *read->event, merged.written, edit.zones(), edit.lineEnd());
-    stampModified(edited, edit.lineEnd());
+        // The series' answer is every occurrence's that was not answered on its own.
+        for (IcsNode *node : edit.items) {
+            if (isOverride(*node))
+                answerOverride(*node, *read->event, merged.written, edit.lineEnd());
+        }
+    }
+    stampEdited(*target, edited, edit.lineEnd());
     *target = std::move(edited);
     return edit.finish(std::move(merged.written));
 }
@@ -830,7 +861,7 @@ IcsWriteResult writeOccurrence(EventEdit &edit, const Event &occurrenceBase,
             return *merged.result;
         if (!merged.changed)
             return unchanged(originalBytes, edit.uid);
-        stampModified(edited, lineEnd);
+        stampEdited(*edit.overrideNode, edited, lineEnd);
         *edit.overrideNode = std::move(edited);
         return edit.finish(std::move(merged.written));
     }
@@ -863,7 +894,7 @@ IcsWriteResult writeFromFirstOccurrence(EventEdit &edit, const QByteArray &origi
     if (!merged.changed && !edit.overrideNode)
         return unchanged(originalBytes, edit.uid);
     shiftOverrides(edit.items, *master.event, merged.written, edit.zones(), edit.lineEnd());
-    stampModified(edited, edit.lineEnd());
+    stampEdited(*edit.masterNode, edited, edit.lineEnd());
     *edit.masterNode = std::move(edited);
     // The record carries the first occurrence's fields, now the series'.
     if (edit.overrideNode) {

@@ -292,6 +292,43 @@ QList<QByteArray> structuredLocationLines(const std::optional<StructuredLocation
 
 } // namespace
 
+bool answerOverride(IcsNode &override, const Event &before, const Event &after,
+                    const QByteArray &lineEnd)
+{
+    if (before.attendees.size() != after.attendees.size())
+        return false;
+    bool any = false;
+    for (qsizetype at = 0; at < after.attendees.size(); ++at) {
+        const Attendee &was = before.attendees.at(at);
+        const Attendee &now = after.attendees.at(at);
+        if (was.url != now.url || was.participantStatus == now.participantStatus)
+            continue;
+        const QByteArray oldStatus = partstatText(was.participantStatus);
+        const QByteArray newStatus = partstatText(now.participantStatus);
+        if (newStatus.isEmpty())
+            continue;
+        for (IcsNode &child : override.children) {
+            if (child.isComponent || child.name != "ATTENDEE")
+                continue;
+            auto property = IcsProperty::parse(child.unfolded());
+            if (!property ||
+                QString::fromUtf8(property->value).compare(was.url, Qt::CaseInsensitive) != 0)
+                continue;
+            // No PARTSTAT is NEEDS-ACTION.
+            const QByteArray status = property->hasParam("PARTSTAT")
+                                          ? property->param("PARTSTAT").toUpper()
+                                          : QByteArray("NEEDS-ACTION");
+            if (status != oldStatus)
+                continue;
+            property->setParam("PARTSTAT", newStatus);
+            property->removeParam("RSVP");
+            child.raw = property->toLine(lineEnd);
+            any = true;
+        }
+    }
+    return any;
+}
+
 QByteArray utcStamp(const QDateTime &moment)
 {
     const QDateTime utc = moment.toUTC();

@@ -47,6 +47,13 @@ bool applyEventChanges(IcsNode &component, const Event &original, const Event &c
 // LAST-MODIFIED and DTSTAMP set to now (jv::Clock).
 void stampModified(IcsNode &component, const QByteArray &lineEnd);
 
+// A series' answer to an invitation (an attendee's status of `before` changed in `after`) in
+// one of its overrides: the override's ATTENDEE line at the same address takes the new status
+// when it held the series' old one; an occurrence answered on its own keeps its answer. True
+// when a line changed.
+bool answerOverride(IcsNode &override, const Event &before, const Event &after,
+                    const QByteArray &lineEnd);
+
 // A moment as a UTC DATE-TIME value ("20260501T083000Z").
 QByteArray utcStamp(const QDateTime &moment);
 

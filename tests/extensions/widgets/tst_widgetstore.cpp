@@ -5,6 +5,8 @@
 
 #include "extensions/widgets/data/WidgetStore.h"
 #include "itemstore/ContainerFiles.h"
+#include "itemstore/StoreBridge.h"
+#include "platform/Defaults.h"
 #include "platform/Paths.h"
 #include "platform/calstore/IndexFile.h"
 
@@ -34,9 +36,13 @@ private slots:
     // The store is connected before the item store is set up, as in the application: the
     // set-up finds the store's index and takes its first fetch from it, so it neither reads
     // the application's archives nor keeps the completed-task cache (which it removes, as the
-    // application does), instead of holding both until that fetch.
+    // application does), instead of holding both until that fetch. The connection marks the
+    // user's attendees at the addresses the application's Advanced tab keeps, so that an
+    // invitation the user declined is left out here as there. (The host starts once a process.)
     void theItemStoreIsSetUpWithTheStoresIndex()
     {
+        QVERIFY(Defaults::standard().setValue(QStringLiteral("calendarUserAddresses"),
+                                              QStringList{QStringLiteral("me@example.org")}));
         const QString root = Paths::calendarStoreRoot();
         QVERIFY(QDir().mkpath(root));
         touch(calstore::IndexFile::pathFor(root));
@@ -48,6 +54,8 @@ private slots:
         WidgetStore::start();
         QVERIFY(WidgetStore::started());
         QVERIFY(!QFileInfo::exists(*completed));
+        QCOMPARE(StoreBridge::storeOptions().currentUserAddresses,
+                 QStringList{QStringLiteral("me@example.org")});
     }
 };
 

@@ -4,6 +4,7 @@
 
 #include "compute/ComputeServices.h"
 #include "integration/CompositionRoot.h"
+#include "itemstore/CalendarUserAddresses.h"
 #include "itemstore/JVDB.h"
 #include "itemstore/JVData.h"
 #include "itemstore/StoreBridge.h"
@@ -47,6 +48,9 @@ void start()
     // application's container files ("tasks", "tasksInList") as a start without an index does,
     // which the host would hold for nothing until that fetch. The first fetch once the store
     // has answered the access request (queued: after the set-up).
+    // The user's own addresses, as the application reads them: an invitation the user declined
+    // is left out here too.
+    CalendarUserAddresses::applySaved();
     StoreBridge::shared().requestRemindersAccess(
         [](bool, const QString &) { JVDB::shared().refreshData(); });
     JVData::shared().setup();
