@@ -930,11 +930,25 @@ IcsWriteResult splitSeries(EventEdit &edit, const Event &occurrenceBase)
     const QDateTime &occurrence = edit.mine.occurrenceDate;
     const QByteArray &lineEnd = edit.lineEnd();
     const ComponentRead &master = *edit.master;
-    MergeResult<Event> merged =
-        mergeEvent(readVersionOf(edit.mine, occurrenceBase), edit.mine, occurrenceBase);
+    // An occurrence with an override of its own is read as the override says (its title, its
+    // times): the caller's changes are taken from that, and another program's change to it is
+    // a conflict.
+    std::optional<Event> overrideBase;
+    if (edit.overrideRead) {
+        overrideBase = *edit.overrideRead->event;
+        overrideBase->recurrenceRules = master.event->recurrenceRules;
+    }
+    const Event &readBase = overrideBase ? *overrideBase : occurrenceBase;
+    MergeResult<Event> merged = mergeEvent(readVersionOf(edit.mine, readBase), edit.mine, readBase);
     if (!merged.conflicts.isEmpty())
         return conflictOver(merged.conflicts);
-    const Event &wanted = merged.record;
+    // The new series takes the caller's changes onto the series' own fields: what only the
+    // override had (a moved time, a title of its own) stays with the override, which goes on
+    // as the new series' first occurrence. (A field both the caller and the override changed
+    // is the caller's.)
+    const Event wanted = overrideBase
+                             ? mergeEvent(*overrideBase, occurrenceBase, merged.record).record
+                             : merged.record;
     const QString newUid = newUuidString();
     IcsNode series = *edit.masterNode;
     series.setProperties("UID", {uidLine(newUid, lineEnd)});
@@ -978,11 +992,17 @@ IcsWriteResult splitSeries(EventEdit &edit, const Event &occurrenceBase)
         const auto read = readEventNode(*node, edit.zones());
         if (!read || !read->recurrenceId || read->recurrenceId->moment() < occurrence)
             continue;
-        if (sameOccurrence(*read->recurrenceId, occurrence))
-            continue; // the edited occurrence itself is the new series' start
         IcsNode copy = *node;
         copy.setProperties("UID", {uidLine(newUid, lineEnd)});
         shiftRecurrenceId(copy, delta, edit.zones(), lineEnd);
+        if (overrideBase && sameOccurrence(*read->recurrenceId, occurrence)) {
+            // The edited occurrence's override, with the caller's changes.
+            applyEventChanges(copy, *overrideBase, merged.record, edit.options(read->start, false),
+                              edit.context);
+            if (!edit.context.error.isEmpty())
+                return failure(edit.context.error);
+            stampModified(copy, lineEnd);
+        }
         moved.push_back(std::move(copy));
     }
     eraseOverrides(edit.file, edit.uid, [&](const TimeValue &recurrenceId) {

@@ -465,18 +465,39 @@ std::shared_ptr<EmbeddedZone> embeddedZoneFrom(const QByteArray &definition, boo
 // zone a file means, nor does a definition cut short (after its last onset). The answer is kept
 // for each definition, so that a store of thousands of files that embed the same one compares
 // it once.
+struct ZoneVerdicts
+{
+    QMutex mutex;
+    QHash<QByteArray, bool> agrees; // by the Olson id and the definition
+};
+
+ZoneVerdicts &zoneVerdicts()
+{
+    static ZoneVerdicts verdicts;
+    return verdicts;
+}
+
+QByteArray verdictKey(const QString &olsonId, const QByteArray &definition)
+{
+    return olsonId.toUtf8() + '\n' + definition;
+}
+
+// What agreesWithSystem found for this definition before, if it did.
+std::optional<bool> knownVerdict(const QString &olsonId, const QByteArray &definition)
+{
+    ZoneVerdicts &verdicts = zoneVerdicts();
+    QMutexLocker lock(&verdicts.mutex);
+    const auto found = verdicts.agrees.constFind(verdictKey(olsonId, definition));
+    if (found == verdicts.agrees.constEnd())
+        return std::nullopt;
+    return *found;
+}
+
 bool agreesWithSystem(const EmbeddedZone &own, const QString &olsonId, const QByteArray &definition,
                       const CoveredDays &covered)
 {
-    static QMutex mutex;
-    static QHash<QByteArray, bool> known;
-    const QByteArray key = olsonId.toUtf8() + '\n' + definition;
-    {
-        QMutexLocker lock(&mutex);
-        const auto found = known.constFind(key);
-        if (found != known.constEnd())
-            return *found;
-    }
+    if (const std::optional<bool> known = knownVerdict(olsonId, definition))
+        return *known;
     const QTimeZone system = systemZone(olsonId);
     if (!system.isValid())
         return true;
@@ -501,10 +522,11 @@ bool agreesWithSystem(const EmbeddedZone &own, const QString &olsonId, const QBy
     for (std::size_t i = 0; agrees && i < moments.size(); ++i)
         agrees =
             offsets[i] == system.offsetFromUtc(QDateTime::fromSecsSinceEpoch(moments[i], Qt::UTC));
-    QMutexLocker lock(&mutex);
-    if (known.size() > 256)
-        known.clear();
-    known.insert(key, agrees);
+    ZoneVerdicts &verdicts = zoneVerdicts();
+    QMutexLocker lock(&verdicts.mutex);
+    if (verdicts.agrees.size() > 256)
+        verdicts.agrees.clear();
+    verdicts.agrees.insert(verdictKey(olsonId, definition), agrees);
     return agrees;
 }
 
@@ -535,7 +557,9 @@ ZoneRef ZoneResolver::resolve(const QString &tzid, bool *unknown) const
     }
     const bool utc =
         olson && (*olson == QLatin1String("UTC") || *olson == QLatin1String("Etc/UTC"));
-    if (olson && !utc && definition != m_definitions.constEnd()) {
+    // A definition known to agree is not parsed again: most files of a store embed the same.
+    if (olson && !utc && definition != m_definitions.constEnd() &&
+        knownVerdict(*olson, *definition) != std::optional<bool>(true)) {
         // A file that defines a zone of a system name with rules of its own (an older or a
         // made-up definition) has its times read by those rules, as the program that wrote it
         // meant them; one that agrees with the system zone is read with the system's, whose

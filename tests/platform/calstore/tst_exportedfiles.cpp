@@ -452,6 +452,42 @@ private slots:
         QVERIFY2(texts.filter(newTitle).size() >= 1, qPrintable(texts.join('\n')));
     }
 
+    // The program saves an edit of a repeating event for this and the future occurrences. On an
+    // occurrence with an override of its own, the override keeps its own time and takes the new
+    // title, the series goes on from it under the new title, and the rest of the file stays.
+    void futureEditOfAnOverriddenOccurrence()
+    {
+        const QByteArray before = fixture("custom-zone-series.ics");
+        put("custom-zone-series.ics", before);
+        auto store = open();
+        std::optional<Event> moved = occurrenceTitled(*store, "Team meeting (moved)");
+        QVERIFY(moved);
+        moved->title = "Planning";
+        const StoreResult saved = store->saveEvent(*moved, Span::FutureEvents, true);
+        QVERIFY2(saved.ok(), qPrintable(saved.description));
+
+        auto again = open();
+        QStringList meetings;
+        for (const Event &event : occurrences(*again)) {
+            if (!event.title.startsWith(QLatin1String("Bin day")))
+                meetings.append(utc(event.startDate) + QLatin1Char(' ') + event.title);
+        }
+        QCOMPARE(
+            meetings,
+            (QStringList{"2026-03-16T08:00:00Z Team meeting", "2026-03-23T08:00:00Z Team meeting",
+                         "2026-03-30T08:00:00Z Team meeting", "2026-04-06T08:30:00Z Planning",
+                         "2026-04-20T07:00:00Z Planning"}));
+        // The old file keeps its zone and the all-day series byte for byte.
+        const QByteArray after = readFile(folder() + "/custom-zone-series.ics");
+        const auto block = [&before](const QByteArray &from, const QByteArray &to) {
+            const qsizetype start = before.indexOf(from);
+            return before.mid(start, before.indexOf(to, start) + to.size() - start);
+        };
+        QVERIFY(after.contains(block("BEGIN:VTIMEZONE", "END:VTIMEZONE\r\n")));
+        QVERIFY(after.contains(block("BEGIN:VEVENT\r\nUID:series-days", "END:VCALENDAR\r\n")));
+        QVERIFY(!after.contains("Team meeting (moved)"));
+    }
+
     // --- items without a UID
 
     // Two files of one collection without UIDs are two items, each known by its file's name;
