@@ -594,6 +594,43 @@ private slots:
         QVERIFY(!QFile::exists(folder() + "/no-uid.ics"));
     }
 
+    // A move to another list is an edit: the item goes with the UID its file's name gave it, and
+    // what else its file holds stays there byte for byte.
+    void movingAnItemWithoutUid()
+    {
+        const QByteArray bytes = fixture("no-uid.ics");
+        put("no-uid.ics", bytes);
+        const QString other = m_root + "/exported/other";
+        writeFile(other + "/" + VdirLayout::kCollectionFile,
+                  VdirLayout::marksText({EntityType::Reminder, std::nullopt, false}));
+        auto store = open();
+        std::optional<Reminder> reminder = store->reminderWithIdentifier("no-uid");
+        QVERIFY(reminder);
+        QString target;
+        for (const Calendar &calendar : store->calendars(EntityType::Reminder)) {
+            if (calendar.calendarIdentifier.contains(QLatin1String("other")))
+                target = calendar.calendarIdentifier;
+        }
+        QVERIFY(!target.isEmpty());
+        reminder->calendarIdentifier = target;
+        const StoreResult saved = store->saveReminder(*reminder, true);
+        QVERIFY2(saved.ok(), qPrintable(saved.description));
+
+        const qsizetype from = bytes.indexOf("BEGIN:VTODO");
+        const qsizetype to = bytes.indexOf("END:VTODO\r\n") + 11;
+        QCOMPARE(readFile(folder() + "/no-uid.ics"), QByteArray(bytes).remove(from, to - from));
+        const QStringList moved = QDir(other).entryList({"*.ics"});
+        QCOMPARE(moved.size(), 1);
+        const QByteArray movedBytes = readFile(other + "/" + moved.first());
+        QVERIFY(movedBytes.contains("BEGIN:VTODO\r\nUID:no-uid\r\n"));
+        QVERIFY(movedBytes.contains(bytes.mid(from + 13, to - from - 13)));
+        auto again = open();
+        const std::optional<Reminder> there = again->reminderWithIdentifier("no-uid");
+        QVERIFY(there);
+        QCOMPARE(there->calendarIdentifier, target);
+        QCOMPARE(reminders(*again).size(), 1);
+    }
+
     // --- zones
 
     // What libical itself does with the fixture: a TZID is looked up in the file's own
