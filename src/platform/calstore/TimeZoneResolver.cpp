@@ -12,6 +12,7 @@
 #include <QMutexLocker>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cstdlib>
 #include <mutex>
 #include <vector>
@@ -380,7 +381,15 @@ struct CoveredDays
 {
     QDate first;
     QDate last;
+    // About how many onsets libical steps through to know the zone up to 2038: it expands
+    // every rule from the observance's own start.
+    qint64 onsetsTo2038 = 0;
 };
+
+// Beyond this a definition of a system zone's name is not compared (its file is read with the
+// system zone): a real one has a few observances, and a hostile one of two thousand rules from
+// the year 1000 would cost millions of onsets.
+constexpr qint64 kMaxOnsetsCompared = 20000;
 
 QDate dateOf(const icaltimetype &t)
 {
@@ -408,6 +417,8 @@ CoveredDays coveredDays(icalcomponent *vtimezone)
             severalOffsets = severalOffsets || (oneOffset && *oneOffset != offset);
             oneOffset = offset;
         }
+        // Read before the loops below: reading a property restarts the component's walk.
+        const int from = icalcomponent_get_dtstart(c).year;
         widen(dateOf(icalcomponent_get_dtstart(c)));
         for (icalproperty *p = icalcomponent_get_first_property(c, ICAL_RDATE_PROPERTY); p;
              p = icalcomponent_get_next_property(c, ICAL_RDATE_PROPERTY))
@@ -419,6 +430,10 @@ CoveredDays coveredDays(icalcomponent *vtimezone)
                 endless = true;
             else
                 widen(dateOf(rule.until));
+            const int to =
+                icaltime_is_null_time(rule.until) ? 2038 : std::min(rule.until.year, 2038);
+            const qint64 perYear = rule.freq == ICAL_MONTHLY_RECURRENCE ? 12 : 1;
+            days.onsetsTo2038 += std::max(0, to - from + 1) * perYear;
         }
     }
     if (endless || !severalOffsets)
@@ -568,7 +583,8 @@ ZoneRef ZoneResolver::resolve(const QString &tzid, bool *unknown) const
         CoveredDays covered;
         const std::shared_ptr<EmbeddedZone> own =
             embeddedZoneFrom(*definition, &tooOften, &covered);
-        if (own && !agreesWithSystem(*own, *olson, *definition, covered)) {
+        if (own && covered.onsetsTo2038 <= kMaxOnsetsCompared &&
+            !agreesWithSystem(*own, *olson, *definition, covered)) {
             ref.kind = ZoneRef::Kind::Embedded;
             ref.tzid = tzid;
             ref.embedded = own;

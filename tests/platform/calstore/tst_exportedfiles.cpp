@@ -697,6 +697,17 @@ private slots:
             << since1970 << QDate(2026, 4, 1) << "2026-04-01T17:30:00Z" << true;
         QTest::newRow("a fixed offset of its own")
             << fixedThree << QDate(2026, 7, 8) << "2026-07-08T16:30:00Z" << false;
+        // Forty rules of summer time at +03:00 from the year 1200: too costly to compare, so
+        // read with the system zone.
+        QByteArray manyRules;
+        for (int i = 0; i < 40; ++i)
+            manyRules += "BEGIN:DAYLIGHT\nDTSTART:" + QByteArray::number(1200 + i) +
+                         "0301T020000\nTZOFFSETFROM:+0100\nTZOFFSETTO:+0300\n"
+                         "RRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU\nEND:DAYLIGHT\n";
+        manyRules += "BEGIN:STANDARD\nDTSTART:12001025T030000\nTZOFFSETFROM:+0300\n"
+                     "TZOFFSETTO:+0100\nRRULE:FREQ=YEARLY;BYMONTH=10;BYDAY=-1SU\nEND:STANDARD\n";
+        QTest::newRow("too many rules to compare")
+            << manyRules << QDate(2026, 7, 8) << "2026-07-08T17:30:00Z" << true;
     }
 
     void fileZoneOrSystemZone()
