@@ -1122,10 +1122,22 @@ struct CalendarStore::Private
         }
     }
 
+    // `write` (or a removal) on the file at `path`, whose items without a UID get the one their
+    // file's name gives them in the bytes it writes (withUidFromFileName).
+    template<typename Writer>
+    static auto onFileAt(Writer write, EntityType kind, const QString &path)
+    {
+        return [write, kind, name = QFileInfo(path).fileName()](const auto &item,
+                                                                const QByteArray &bytes) {
+            return write(
+                item, withUidFromFileName(bytes, kind, item.calendarItemExternalIdentifier, name));
+        };
+    }
+
     // Writes one item: `write` turns the original bytes (empty for a new item) into the new
     // ones. Handles new items, moves between calendars and a continued series.
     template<typename Item, typename Writer>
-    StoreResult saveItem(Item &item, EntityType kind, Writer write)
+    StoreResult saveItem(Item &item, EntityType kind, Writer writeAnywhere)
     {
         if (!readable())
             return accessDenied();
@@ -1145,7 +1157,7 @@ struct CalendarStore::Private
                     StoreResult::Code::Conflict,
                     QStringLiteral("An item with the UID “%1” exists already")
                         .arg(item.calendarItemExternalIdentifier));
-            const IcsWriteResult written = write(item, QByteArray());
+            const IcsWriteResult written = writeAnywhere(item, QByteArray());
             if (!written.ok())
                 return refused(written, {});
             QMutexLocker lock(&mutex);
@@ -1173,6 +1185,7 @@ struct CalendarStore::Private
         const Base base = readBase(location->path);
         if (!base.error.ok())
             return base.error;
+        const auto write = onFileAt(writeAnywhere, kind, location->path);
 
         Item toWrite = item;
         toWrite.calendarItemExternalIdentifier = location->uid;
@@ -1235,7 +1248,11 @@ struct CalendarStore::Private
         const IcsWriteResult &written = move.written;
         const Location &location = move.location;
         const Base &base = move.base;
-        const QByteArray edited = written.unchanged ? base.bytes : written.bytes;
+        // A move is an edit: an item without a UID gets its file's name as one.
+        const QByteArray edited = written.unchanged
+                                      ? withUidFromFileName(base.bytes, kind, location.uid,
+                                                            QFileInfo(location.path).fileName())
+                                      : written.bytes;
         const IcsWriteResult left = removeWhole(move.toWrite, edited);
         if (!left.ok())
             return refused(left, location.path);
@@ -1263,7 +1280,7 @@ struct CalendarStore::Private
     }
 
     template<typename Item, typename Remover>
-    StoreResult removeItem(const Item &item, EntityType kind, Remover remove)
+    StoreResult removeItem(const Item &item, EntityType kind, Remover removeAnywhere)
     {
         if (!readable())
             return accessDenied();
@@ -1284,6 +1301,7 @@ struct CalendarStore::Private
         const Base base = readBase(location->path);
         if (!base.error.ok())
             return base.error;
+        const auto remove = onFileAt(removeAnywhere, kind, location->path);
         Item toRemove = item;
         toRemove.calendarItemExternalIdentifier = location->uid;
         const IcsWriteResult written = remove(toRemove, base.bytes);
@@ -1962,7 +1980,8 @@ StoreResult CalendarStore::saveReminderCopy(Reminder &copy, const QString &sourc
                 d->locate(EntityType::Reminder, sourceIdentifier)) {
             const Private::Base base = d->readBase(location->path);
             if (base.error.ok()) {
-                sourceBytes = base.bytes;
+                sourceBytes = withUidFromFileName(base.bytes, EntityType::Reminder, location->uid,
+                                                  QFileInfo(location->path).fileName());
                 sourceUid = location->uid;
             }
         }
@@ -1990,7 +2009,10 @@ std::optional<CalendarStore::ItemFile> CalendarStore::reminderFile(const QString
     if (!base.error.ok())
         return std::nullopt;
     ItemFile file;
-    file.bytes = extractItem(base.bytes, EntityType::Reminder, location->uid);
+    // An item without a UID is put back with the one its file's name gave it.
+    file.bytes = extractItem(withUidFromFileName(base.bytes, EntityType::Reminder, location->uid,
+                                                 QFileInfo(location->path).fileName()),
+                             EntityType::Reminder, location->uid);
     if (file.bytes.isEmpty())
         return std::nullopt;
     file.uid = location->uid;

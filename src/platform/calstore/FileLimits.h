@@ -36,6 +36,8 @@ constexpr qsizetype kMaxValuesPerRulePart = 400;
 // EXDATE and RDATE values of one series, together. Expansion looks them up in sorted tables,
 // so this only bounds the memory a series takes.
 constexpr qsizetype kMaxRecurrenceDatesPerSeries = 250000;
+// EXRULEs of one series: each is stepped through like a repeat rule, and real files carry one.
+constexpr qsizetype kMaxExclusionRulesPerSeries = 16;
 // RECURRENCE-ID overrides of one series.
 constexpr qsizetype kMaxOverridesPerSeries = 10000;
 // Observances (STANDARD, DAYLIGHT) and their RDATEs in one VTIMEZONE; the whole history of a

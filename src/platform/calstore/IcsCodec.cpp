@@ -15,6 +15,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 namespace jv::calstore {
 
 using namespace ics;
@@ -34,6 +36,41 @@ bool isOverride(const IcsNode &component)
 {
     return component.firstProperty("RECURRENCE-ID") != nullptr;
 }
+
+// The names the components without a UID go by, taken from their file's name ("export.ics":
+// "export"), as other programs export items without one: per kind, the first such component
+// is the file's name, the next ones the name with "-2", "-3"...; an override without a UID
+// belongs to the first. Reading and writing name them alike.
+class UidsFromFileName
+{
+public:
+    explicit UidsFromFileName(const QString &pathOrName)
+    {
+        m_stem = pathOrName.mid(pathOrName.lastIndexOf(QLatin1Char('/')) + 1);
+        if (m_stem.endsWith(QLatin1String(".ics")) && m_stem.size() > 4)
+            m_stem.chop(4);
+    }
+
+    // The name of the next component of the file, in file order, when it has no UID; called
+    // for every VTODO and VEVENT of the file.
+    QString next(const IcsNode &component)
+    {
+        if (m_stem.isEmpty() || !uidOf(component).isEmpty())
+            return {};
+        if (isOverride(component))
+            return m_stem;
+        qsizetype &count = component.name == "VTODO" ? m_todos : m_events;
+        ++count;
+        return count == 1 ? m_stem : m_stem + QLatin1Char('-') + QString::number(count);
+    }
+
+    const QString &stem() const { return m_stem; }
+
+private:
+    QString m_stem;
+    qsizetype m_todos = 0;
+    qsizetype m_events = 0;
+};
 
 IcsNode componentFromText(const QByteArray &text)
 {
@@ -498,11 +535,18 @@ IcsFile parseIcs(const QByteArray &bytes, const QString &pathForLog, const ReadO
     QStringList eventOrder;
     QSet<QString> eventUids;
     QSet<QString> reminderUids;
+    QHash<QString, qsizetype> loneTaskOverrides; // UID to its place in loneTaskOrder
+    QList<Reminder> loneTaskOrder;
+    UidsFromFileName names(pathForLog);
     for (IcsNode *calendar : parsed.root.mutableComponents("VCALENDAR")) {
         for (IcsNode &child : calendar->children) {
             if (!child.isComponent || (child.name != "VTODO" && child.name != "VEVENT"))
                 continue;
             ComponentRead read = readComponent(child, zones, options);
+            if (read.uid.isEmpty()) {
+                if (const QString name = names.next(child); !name.isEmpty())
+                    read = readComponent(child, zones, options, name);
+            }
             // Its lines are not needed any more (the zones it names are kept apart): a file of
             // thousands of items never holds all its lines and all its records at once.
             std::vector<IcsNode>().swap(child.children);
@@ -515,8 +559,16 @@ IcsFile parseIcs(const QByteArray &bytes, const QString &pathForLog, const ReadO
                     pathForLog + QStringLiteral(": ") +
                     (read.uid.isEmpty() ? problem : read.uid + QStringLiteral(": ") + problem));
             if (read.reminder) {
-                if (read.recurrenceId)
-                    continue; // an override of a repeating task stays in the file unread
+                if (read.recurrenceId) {
+                    // An override of a repeating task stays in the file unread, unless the file
+                    // has no master for it (a program exported one occurrence): then the first
+                    // such override is the reminder.
+                    if (!loneTaskOverrides.contains(read.uid))
+                        loneTaskOverrides.insert(read.uid, loneTaskOrder.size());
+                    if (loneTaskOverrides.value(read.uid) == loneTaskOrder.size())
+                        loneTaskOrder.append(std::move(*read.reminder));
+                    continue;
+                }
                 if (reminderUids.contains(read.uid)) {
                     file.errors.append(pathForLog + QStringLiteral(": UID %1 appears twice; the "
                                                                    "second was skipped")
@@ -546,6 +598,10 @@ IcsFile parseIcs(const QByteArray &bytes, const QString &pathForLog, const ReadO
                 }
             }
         }
+    }
+    for (Reminder &reminder : loneTaskOrder) {
+        if (!reminderUids.contains(reminder.calendarItemExternalIdentifier))
+            file.reminders.append(std::move(reminder));
     }
     // The store keeps every file's records for the session: no block larger than they need
     // (a list grown by append rounds its block up to a power of two).
@@ -617,8 +673,10 @@ IcsWriteResult writeReminder(const Reminder &reminder, const QByteArray &origina
 
     const QString uid = reminder.calendarItemExternalIdentifier.trimmed();
     file->selectCalendarOf("VTODO", uid);
+    // The master, or without one the first override (the reminder of a file that holds one
+    // occurrence of a repeating task).
     const auto items = file->items("VTODO", uid);
-    if (uid.isEmpty() || items.empty() || isOverride(*items.front()))
+    if (uid.isEmpty() || items.empty())
         return failure(QStringLiteral("the reminder is no longer in its file"));
     IcsNode &node = *items.front();
     const auto original = readReminderNode(node, *file->zones);
@@ -911,11 +969,25 @@ IcsWriteResult splitSeries(EventEdit &edit, const Event &occurrenceBase)
     const QDateTime &occurrence = edit.mine.occurrenceDate;
     const QByteArray &lineEnd = edit.lineEnd();
     const ComponentRead &master = *edit.master;
-    MergeResult<Event> merged =
-        mergeEvent(readVersionOf(edit.mine, occurrenceBase), edit.mine, occurrenceBase);
+    // An occurrence with an override of its own is read as the override says (its title, its
+    // times): the caller's changes are taken from that, and another program's change to it is
+    // a conflict.
+    std::optional<Event> overrideBase;
+    if (edit.overrideRead) {
+        overrideBase = *edit.overrideRead->event;
+        overrideBase->recurrenceRules = master.event->recurrenceRules;
+    }
+    const Event &readBase = overrideBase ? *overrideBase : occurrenceBase;
+    MergeResult<Event> merged = mergeEvent(readVersionOf(edit.mine, readBase), edit.mine, readBase);
     if (!merged.conflicts.isEmpty())
         return conflictOver(merged.conflicts);
-    const Event &wanted = merged.record;
+    // The new series takes the caller's changes onto the series' own fields: what only the
+    // override had (a moved time, a title of its own) stays with the override, which goes on
+    // as the new series' first occurrence. (A field both the caller and the override changed
+    // is the caller's.)
+    const Event wanted = overrideBase
+                             ? mergeEvent(*overrideBase, occurrenceBase, merged.record).record
+                             : merged.record;
     const QString newUid = newUuidString();
     IcsNode series = *edit.masterNode;
     series.setProperties("UID", {uidLine(newUid, lineEnd)});
@@ -959,11 +1031,17 @@ IcsWriteResult splitSeries(EventEdit &edit, const Event &occurrenceBase)
         const auto read = readEventNode(*node, edit.zones());
         if (!read || !read->recurrenceId || read->recurrenceId->moment() < occurrence)
             continue;
-        if (sameOccurrence(*read->recurrenceId, occurrence))
-            continue; // the edited occurrence itself is the new series' start
         IcsNode copy = *node;
         copy.setProperties("UID", {uidLine(newUid, lineEnd)});
         shiftRecurrenceId(copy, delta, edit.zones(), lineEnd);
+        if (overrideBase && sameOccurrence(*read->recurrenceId, occurrence)) {
+            // The edited occurrence's override, with the caller's changes.
+            applyEventChanges(copy, *overrideBase, merged.record, edit.options(read->start, false),
+                              edit.context);
+            if (!edit.context.error.isEmpty())
+                return failure(edit.context.error);
+            stampModified(copy, lineEnd);
+        }
         moved.push_back(std::move(copy));
     }
     eraseOverrides(edit.file, edit.uid, [&](const TimeValue &recurrenceId) {
@@ -1130,6 +1208,40 @@ QByteArray extractItem(const QByteArray &bytes, EntityType kind, const QString &
     root.isComponent = true;
     root.children.push_back(std::move(calendar));
     return root.serialize();
+}
+
+QByteArray withUidFromFileName(const QByteArray &bytes, EntityType kind, const QString &uid,
+                               const QString &fileName)
+{
+    UidsFromFileName names(fileName);
+    if (uid.isEmpty() || !uid.startsWith(names.stem()))
+        return bytes;
+    ContentLinesResult parsed = parseContentLines(bytes);
+    if (!parsed.error.isEmpty() || !parsed.damage.isEmpty())
+        return bytes;
+    const QByteArray wanted = kind == EntityType::Reminder ? "VTODO" : "VEVENT";
+    bool claimed = false;
+    for (IcsNode *calendar : parsed.root.mutableComponents("VCALENDAR")) {
+        for (IcsNode &child : calendar->children) {
+            if (!child.isComponent || (child.name != "VTODO" && child.name != "VEVENT"))
+                continue;
+            if (uidOf(child) == uid && child.name == wanted)
+                return bytes; // a component has that UID itself: it is the one meant
+            if (names.next(child) != uid || child.name != wanted)
+                continue;
+            // In place of an empty UID line, or first in the component.
+            child.removeProperties("UID");
+            child.appendProperty(uidLine(uid, parsed.lineEnd));
+            const auto line =
+                std::find_if(child.children.begin(), child.children.end(), [](const IcsNode &node) {
+                    return !node.isComponent && node.name == "UID";
+                });
+            if (line != child.children.end())
+                std::rotate(child.children.begin(), line, line + 1);
+            claimed = true;
+        }
+    }
+    return claimed ? parsed.root.serialize() : bytes;
 }
 
 } // namespace jv::calstore

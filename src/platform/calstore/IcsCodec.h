@@ -40,8 +40,10 @@ struct ReadOptions
 struct IcsFile
 {
     // One record per UID: the VTODO master (RECURRENCE-ID VTODOs are kept in the file, not
-    // listed) and the VEVENT master, or a lone override when the file has no master. The
-    // identifiers are the UID; calendarIdentifier is empty (the store fills it in).
+    // listed) and the VEVENT master, or a lone override when the file has no master (of a
+    // VTODO, the first). The identifiers are the UID, or for a component without one the name
+    // its file gives it (withUidFromFileName); calendarIdentifier is empty (the store fills it
+    // in).
     QList<Reminder> reminders;
     QList<Event> events;
     // One line per problem, each starting with the path: the file did not parse, or a
@@ -127,5 +129,13 @@ IcsWriteResult removeEvent(const Event &event, const QByteArray &originalBytes, 
 // A file of its own for the item's components (master and overrides) with the time zones and
 // calendar properties of the VCALENDAR that holds them; empty when there is no such item.
 QByteArray extractItem(const QByteArray &bytes, EntityType kind, const QString &uid);
+
+// Items without a UID (as some programs export them) are read under a name their file gives
+// them (parseIcs: "export.ics" holds "export", then "export-2"... of each kind). Before one of
+// them is written, its components get that name as their UID line: the bytes of `fileName`
+// with it, to write the edit onto; the bytes as they are when `uid` names no such item. The
+// file is written only when the edit changes something, so a UID appears only with an edit.
+QByteArray withUidFromFileName(const QByteArray &bytes, EntityType kind, const QString &uid,
+                               const QString &fileName);
 
 } // namespace jv::calstore

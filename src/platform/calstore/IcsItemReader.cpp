@@ -610,23 +610,48 @@ void readRules(const IcsNode &node, const std::optional<TimeValue> &start, Compo
         recurrenceStart.dateOnly = start->dateOnly;
         recurrenceStart.zone = start->zone;
     }
+    for (const IcsNode *line : node.properties("EXRULE")) {
+        const auto property = IcsProperty::parse(line->unfolded());
+        const QByteArray value = property ? property->value.trimmed() : QByteArray();
+        if (value.isEmpty())
+            continue;
+        if (const auto part = rulePartOverLimit(value)) {
+            out.overLimit = QStringLiteral("%1: more than %2 values in EXRULE %3")
+                                .arg(out.uid)
+                                .arg(limits::kMaxValuesPerRulePart)
+                                .arg(QString::fromUtf8(*part));
+            return;
+        }
+        if (out.exrules.size() >= limits::kMaxExclusionRulesPerSeries) {
+            out.overLimit = QStringLiteral("%1: more than %2 EXRULEs")
+                                .arg(out.uid)
+                                .arg(limits::kMaxExclusionRulesPerSeries);
+            return;
+        }
+        out.exrules.append(value);
+    }
     for (const IcsNode *line : node.properties("RRULE")) {
         const auto property = IcsProperty::parse(line->unfolded());
         if (!property)
             continue;
-        if (const auto part = rulePartOverLimit(property->value)) {
+        // Some programs end the value with blanks: the rule is the value without them (the
+        // line itself stays as written).
+        const QByteArray value = property->value.trimmed();
+        if (value.isEmpty())
+            continue;
+        if (const auto part = rulePartOverLimit(value)) {
             out.overLimit = QStringLiteral("%1: more than %2 values in %3")
                                 .arg(out.uid)
                                 .arg(limits::kMaxValuesPerRulePart)
                                 .arg(QString::fromUtf8(*part));
             return;
         }
-        out.rrules.append(property->value);
-        if (auto rule = recurrenceRuleFromRRule(property->value, recurrenceStart))
+        out.rrules.append(value);
+        if (auto rule = recurrenceRuleFromRRule(value, recurrenceStart))
             item.recurrenceRules.append(*rule);
         else
             out.problems.append(QStringLiteral("RRULE \"%1\" has no frequency we can show")
-                                    .arg(QString::fromUtf8(property->value.left(80))));
+                                    .arg(QString::fromUtf8(value.left(80))));
     }
 }
 
@@ -858,13 +883,15 @@ void readEvent(Reader &reader, const ReadOptions &options, ComponentRead &out)
 } // namespace
 
 ComponentRead readComponent(const IcsNode &component, const ZoneResolver &zones,
-                            const ReadOptions &options)
+                            const ReadOptions &options, const QString &uidIfMissing)
 {
     ComponentRead out;
     out.isTodo = component.name == "VTODO";
     Reader reader(component, zones, out);
     if (const Line *uid = reader.first("UID"))
         out.uid = dequotedText(uid->value).trimmed();
+    if (out.uid.isEmpty())
+        out.uid = uidIfMissing;
     if (out.uid.isEmpty()) {
         out.problems.append(
             QStringLiteral("a %1 without UID was skipped").arg(QString::fromUtf8(component.name)));

@@ -44,14 +44,17 @@ struct ComponentRead
     std::optional<TimeValue> end;          // DUE or DTEND
     std::optional<qint64> durationSeconds; // DURATION
     std::optional<TimeValue> recurrenceId; // RECURRENCE-ID
-    QList<QByteArray> rrules;              // RRULE values as written
+    QList<QByteArray> rrules;              // RRULE values, without blanks at their ends
+    QList<QByteArray> exrules;             // EXRULE values (an exclusion rule of older files)
     QList<RecurrenceDate> rdates;
     QList<TimeValue> exdates;
 };
 
-// Nullopt fields in the result mean the component could not be read (problems says why).
+// Nullopt fields in the result mean the component could not be read (problems says why). A
+// component without a UID is read under `uidIfMissing` (the name its file gives it), and left
+// out when that is empty.
 ComponentRead readComponent(const IcsNode &component, const ZoneResolver &zones,
-                            const ReadOptions &options);
+                            const ReadOptions &options, const QString &uidIfMissing = {});
 
 // The moments an event's start and end stand for: an all-day event runs from 00:00 of its
 // first day to 23:59:59 of its last day (DTEND is exclusive).

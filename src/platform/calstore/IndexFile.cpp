@@ -319,6 +319,9 @@ public:
         number(quint32(read.rrules.size()));
         for (const QByteArray &rule : read.rrules)
             bytes(rule);
+        number(quint32(read.exrules.size()));
+        for (const QByteArray &rule : read.exrules)
+            bytes(rule);
         number(quint32(read.rdates.size()));
         for (const ics::RecurrenceDate &date : read.rdates) {
             timeValue(date.start);
@@ -731,6 +734,10 @@ public:
         read.rrules.reserve(rrules);
         for (quint32 i = 0; m_ok && i < rrules; ++i)
             read.rrules.append(bytes());
+        const quint32 exrules = count(4);
+        read.exrules.reserve(exrules);
+        for (quint32 i = 0; m_ok && i < exrules; ++i)
+            read.exrules.append(bytes());
         const quint32 rdates = count(18);
         read.rdates.reserve(rdates);
         for (quint32 i = 0; m_ok && i < rdates; ++i) {

@@ -31,7 +31,7 @@ inline constexpr qint64 kRacyWindowNs = 2'000'000'000;
 class IndexFile
 {
 public:
-    static constexpr quint32 kVersion = 4;
+    static constexpr quint32 kVersion = 5;
     static constexpr int kChecksumSize = 32;
 
     // What a reading decodes: every record; only what a listing of reminders shows of each

@@ -102,7 +102,7 @@ Event occurrenceAt(const OccurrenceBlock &block, qsizetype index)
 // start and end of each occurrence; a checksum of everything before it closes the file.
 
 constexpr char kKeptMagic[8] = {'J', 'V', 'O', 'C', 'C', 'U', 'R', '\n'};
-constexpr quint32 kKeptVersion = 1;
+constexpr quint32 kKeptVersion = 2;
 // Larger files are not read: a hundred thousand series over a year stay far below it.
 constexpr qsizetype kMaxKeptBytes = 512 * 1024 * 1024;
 // A save waits this long after the last one: a file changed again and again costs one write

@@ -537,6 +537,26 @@ QList<Event> expandSeries(const IcsSeries &data, const Event &series, const QDat
         if (const std::optional<qint64> moment = moments.of(inSeriesForm(exdate, master)))
             exdates.add(Match{*moment, exdate.dateOnly}, moments);
     }
+    // An EXRULE (older files still carry one) takes out the instances it generates from the
+    // series' start, as EXDATEs would: only those near the range are stepped to.
+    const qint64 length = eventLengthSeconds(*master.start, master.end, master.durationSeconds);
+    for (const QByteArray &exrule : master.exrules) {
+        const qint64 firstDay = dayOf(from / 1000) - length / kDay - 2;
+        const qint64 lastDay = dayOf(to / 1000) + 2;
+        forEachRuleInstance(
+            master, exrule,
+            [&](qint64 wall) {
+                const qint64 day = dayOf(wall);
+                if (day > lastDay)
+                    return false;
+                if (day >= firstDay)
+                    exdates.add(Match{moments.of(master.start->zone, master.start->dateOnly, wall),
+                                      master.start->dateOnly},
+                                moments);
+                return true;
+            },
+            dateOfDay(firstDay));
+    }
     exdates.seal();
     const auto isExcluded = [&](qint64 moment, bool dateOnly) {
         return exdates.contains(moment, dateOnly, moments);
@@ -565,7 +585,6 @@ QList<Event> expandSeries(const IcsSeries &data, const Event &series, const QDat
     };
 
     std::vector<std::pair<qint64, Event>> keyed;
-    const qint64 length = eventLengthSeconds(*master.start, master.end, master.durationSeconds);
     for (const Instance &instance : instancesUpTo(master, to, from, moments)) {
         // The first occurrences of a series that repeats more often than any real one.
         if (qsizetype(keyed.size()) >= limits::kMaxOccurrencesPerSeries)

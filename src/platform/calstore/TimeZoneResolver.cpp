@@ -12,6 +12,7 @@
 #include <QMutexLocker>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cstdlib>
 #include <mutex>
 #include <vector>
@@ -72,6 +73,21 @@ public:
             static_cast<time_t>(moment.toSecsSinceEpoch()), 0, m_zone);
         lock.unlock();
         return QDateTime(QDate(t.year, t.month, t.day), QTime(t.hour, t.minute, t.second));
+    }
+
+    // The offset from UTC at each moment (seconds since the epoch), in one lock.
+    std::vector<int> offsetsAt(const std::vector<qint64> &moments) const
+    {
+        std::vector<int> offsets;
+        offsets.reserve(moments.size());
+        QMutexLocker lock(&libicalZoneMutex());
+        for (const qint64 moment : moments) {
+            icaltimetype utc = icaltime_from_timet_with_zone(static_cast<time_t>(moment), 0,
+                                                             icaltimezone_get_utc_timezone());
+            int daylight = 0;
+            offsets.push_back(icaltimezone_get_utc_offset_of_utc_time(m_zone, &utc, &daylight));
+        }
+        return offsets;
     }
 
 private:
@@ -357,6 +373,178 @@ bool repeatsTooOften(icalcomponent *vtimezone)
     return false;
 }
 
+// The days a VTIMEZONE's observances speak for: from its first onset to its last one (a rule
+// without UNTIL goes on for ever, as does a zone of one offset: an invalid `last`). Outside them
+// libical carries the nearest observance on, which for a definition of summer and winter time
+// cut to a year or two is no rule at all.
+struct CoveredDays
+{
+    QDate first;
+    QDate last;
+    // About how many onsets libical steps through to know the zone up to 2038: it expands
+    // every rule from the observance's own start.
+    qint64 onsetsTo2038 = 0;
+};
+
+// Beyond this a definition of a system zone's name is not compared (its file is read with the
+// system zone): a real one has a few observances, and a hostile one of two thousand rules from
+// the year 1000 would cost millions of onsets.
+constexpr qint64 kMaxOnsetsCompared = 20000;
+
+QDate dateOf(const icaltimetype &t)
+{
+    return icaltime_is_null_time(t) ? QDate() : QDate(t.year, t.month, t.day);
+}
+
+CoveredDays coveredDays(icalcomponent *vtimezone)
+{
+    CoveredDays days;
+    bool endless = false;
+    const auto widen = [&days](const QDate &date) {
+        if (!date.isValid())
+            return;
+        if (!days.first.isValid() || date < days.first)
+            days.first = date;
+        if (!days.last.isValid() || date > days.last)
+            days.last = date;
+    };
+    std::optional<int> oneOffset;
+    bool severalOffsets = false;
+    for (icalcomponent *c = icalcomponent_get_first_component(vtimezone, ICAL_ANY_COMPONENT); c;
+         c = icalcomponent_get_next_component(vtimezone, ICAL_ANY_COMPONENT)) {
+        if (icalproperty *to = icalcomponent_get_first_property(c, ICAL_TZOFFSETTO_PROPERTY)) {
+            const int offset = icalproperty_get_tzoffsetto(to);
+            severalOffsets = severalOffsets || (oneOffset && *oneOffset != offset);
+            oneOffset = offset;
+        }
+        // Read before the loops below: reading a property restarts the component's walk.
+        const int from = icalcomponent_get_dtstart(c).year;
+        widen(dateOf(icalcomponent_get_dtstart(c)));
+        for (icalproperty *p = icalcomponent_get_first_property(c, ICAL_RDATE_PROPERTY); p;
+             p = icalcomponent_get_next_property(c, ICAL_RDATE_PROPERTY))
+            widen(dateOf(icalproperty_get_rdate(p).time));
+        for (icalproperty *p = icalcomponent_get_first_property(c, ICAL_RRULE_PROPERTY); p;
+             p = icalcomponent_get_next_property(c, ICAL_RRULE_PROPERTY)) {
+            const icalrecurrencetype rule = icalproperty_get_rrule(p);
+            if (icaltime_is_null_time(rule.until))
+                endless = true;
+            else
+                widen(dateOf(rule.until));
+            const int to =
+                icaltime_is_null_time(rule.until) ? 2038 : std::min(rule.until.year, 2038);
+            const qint64 perYear = rule.freq == ICAL_MONTHLY_RECURRENCE ? 12 : 1;
+            days.onsetsTo2038 += std::max(0, to - from + 1) * perYear;
+        }
+    }
+    if (endless || !severalOffsets)
+        days.last = QDate();
+    return days;
+}
+
+// The zone a VTIMEZONE text defines; null when it defines none, or when an observance repeats
+// more often than monthly (*tooOften: converting a time would step through every onset since
+// the observance began).
+std::shared_ptr<EmbeddedZone> embeddedZoneFrom(const QByteArray &definition, bool *tooOften,
+                                               CoveredDays *covered = nullptr)
+{
+    *tooOften = false;
+    icalcomponent *component = icalparser_parse_string(definition.constData());
+    if (!component)
+        return nullptr;
+    if (icalcomponent_isa(component) != ICAL_VTIMEZONE_COMPONENT) {
+        icalcomponent_free(component);
+        return nullptr;
+    }
+    if (repeatsTooOften(component)) {
+        *tooOften = true;
+        icalcomponent_free(component);
+        return nullptr;
+    }
+    if (covered)
+        *covered = coveredDays(component);
+    QMutexLocker lock(&libicalZoneMutex());
+    icaltimezone *zone = icaltimezone_new();
+    if (!icaltimezone_set_component(zone, component)) {
+        icaltimezone_free(zone, 1);
+        icalcomponent_free(component);
+        return nullptr;
+    }
+    lock.unlock();
+    return std::make_shared<EmbeddedZone>(zone); // the component is the zone's now
+}
+
+// Whether a file's definition of the system zone `olsonId` gives the system's offset to every
+// moment it speaks for (`covered`) from 2010 to 2038: the rules in force this century, compared
+// at noon UTC of every day and on either side of each of the system zone's transitions.
+// Differences before 2010 (a definition whose rules start in 1970 or 1601) say nothing of which
+// zone a file means, nor does a definition cut short (after its last onset). The answer is kept
+// for each definition, so that a store of thousands of files that embed the same one compares
+// it once.
+struct ZoneVerdicts
+{
+    QMutex mutex;
+    QHash<QByteArray, bool> agrees; // by the Olson id and the definition
+};
+
+ZoneVerdicts &zoneVerdicts()
+{
+    static ZoneVerdicts verdicts;
+    return verdicts;
+}
+
+QByteArray verdictKey(const QString &olsonId, const QByteArray &definition)
+{
+    return olsonId.toUtf8() + '\n' + definition;
+}
+
+// What agreesWithSystem found for this definition before, if it did.
+std::optional<bool> knownVerdict(const QString &olsonId, const QByteArray &definition)
+{
+    ZoneVerdicts &verdicts = zoneVerdicts();
+    QMutexLocker lock(&verdicts.mutex);
+    const auto found = verdicts.agrees.constFind(verdictKey(olsonId, definition));
+    if (found == verdicts.agrees.constEnd())
+        return std::nullopt;
+    return *found;
+}
+
+bool agreesWithSystem(const EmbeddedZone &own, const QString &olsonId, const QByteArray &definition,
+                      const CoveredDays &covered)
+{
+    if (const std::optional<bool> known = knownVerdict(olsonId, definition))
+        return *known;
+    const QTimeZone system = systemZone(olsonId);
+    if (!system.isValid())
+        return true;
+    QDate first(2010, 1, 1);
+    QDate last(2038, 1, 1);
+    // A day's margin on either side: the onsets are wall-clock times.
+    if (covered.first.isValid())
+        first = std::max(first, covered.first.addDays(1));
+    if (covered.last.isValid())
+        last = std::min(last, covered.last.addDays(-1));
+    const QDateTime from(first, QTime(12, 0), Qt::UTC);
+    const QDateTime to(last, QTime(0, 0), Qt::UTC);
+    std::vector<qint64> moments;
+    for (QDateTime day = from; day < to; day = day.addDays(1))
+        moments.push_back(day.toSecsSinceEpoch());
+    for (const QTimeZone::OffsetData &transition : system.transitions(from, to)) {
+        moments.push_back(transition.atUtc.toSecsSinceEpoch() - 1);
+        moments.push_back(transition.atUtc.toSecsSinceEpoch());
+    }
+    const std::vector<int> offsets = own.offsetsAt(moments);
+    bool agrees = true;
+    for (std::size_t i = 0; agrees && i < moments.size(); ++i)
+        agrees =
+            offsets[i] == system.offsetFromUtc(QDateTime::fromSecsSinceEpoch(moments[i], Qt::UTC));
+    ZoneVerdicts &verdicts = zoneVerdicts();
+    QMutexLocker lock(&verdicts.mutex);
+    if (verdicts.agrees.size() > 256)
+        verdicts.agrees.clear();
+    verdicts.agrees.insert(verdictKey(olsonId, definition), agrees);
+    return agrees;
+}
+
 } // namespace
 
 ZoneRef ZoneResolver::resolve(const QString &tzid, bool *unknown) const
@@ -382,41 +570,47 @@ ZoneRef ZoneResolver::resolve(const QString &tzid, bool *unknown) const
                 definition->mid(at + 15, end < 0 ? -1 : end - at - 15).trimmed()));
         }
     }
-    if (olson) {
-        if (*olson == QLatin1String("UTC") || *olson == QLatin1String("Etc/UTC")) {
-            ref.kind = ZoneRef::Kind::Utc;
-        } else {
-            ref.kind = ZoneRef::Kind::System;
-            ref.zone = systemZone(*olson);
-            ref.tzid = *olson;
+    const bool utc =
+        olson && (*olson == QLatin1String("UTC") || *olson == QLatin1String("Etc/UTC"));
+    // A definition known to agree is not parsed again: most files of a store embed the same.
+    if (olson && !utc && definition != m_definitions.constEnd() &&
+        knownVerdict(*olson, *definition) != std::optional<bool>(true)) {
+        // A file that defines a zone of a system name with rules of its own (an older or a
+        // made-up definition) has its times read by those rules, as the program that wrote it
+        // meant them; one that agrees with the system zone is read with the system's, whose
+        // history reaches further than a definition cut to a few years.
+        bool tooOften = false;
+        CoveredDays covered;
+        const std::shared_ptr<EmbeddedZone> own =
+            embeddedZoneFrom(*definition, &tooOften, &covered);
+        if (own && covered.onsetsTo2038 <= kMaxOnsetsCompared &&
+            !agreesWithSystem(*own, *olson, *definition, covered)) {
+            ref.kind = ZoneRef::Kind::Embedded;
+            ref.tzid = tzid;
+            ref.embedded = own;
         }
+    }
+    if (ref.kind == ZoneRef::Kind::Embedded) {
+        // the file's own rules, set above
+    } else if (utc) {
+        ref.kind = ZoneRef::Kind::Utc;
+    } else if (olson) {
+        ref.kind = ZoneRef::Kind::System;
+        ref.zone = systemZone(*olson);
+        ref.tzid = *olson;
     } else if (definition != m_definitions.constEnd()) {
-        icalcomponent *component = icalparser_parse_string(definition->constData());
-        if (component && repeatsTooOften(component)) {
-            // Converting a time would step through every onset since the observance began.
+        bool tooOften = false;
+        if (std::shared_ptr<EmbeddedZone> own = embeddedZoneFrom(*definition, &tooOften)) {
+            ref.kind = ZoneRef::Kind::Embedded;
+            ref.tzid = tzid;
+            ref.embedded = std::move(own);
+        } else if (tooOften) {
             qCWarning(lcCalstore,
                       "the time zone %s changes more often than monthly; UTC is "
                       "used in its place",
                       qPrintable(tzid));
-            icalcomponent_free(component);
-            component = nullptr;
             ref.kind = ZoneRef::Kind::Utc;
         }
-        if (component && icalcomponent_isa(component) == ICAL_VTIMEZONE_COMPONENT) {
-            QMutexLocker lock(&libicalZoneMutex());
-            icaltimezone *zone = icaltimezone_new();
-            if (icaltimezone_set_component(zone, component)) {
-                lock.unlock();
-                ref.kind = ZoneRef::Kind::Embedded;
-                ref.tzid = tzid;
-                ref.embedded = std::make_shared<EmbeddedZone>(zone);
-                component = nullptr; // owned by the zone now
-            } else {
-                icaltimezone_free(zone, 1);
-            }
-        }
-        if (component)
-            icalcomponent_free(component);
     }
     if (unknown)
         *unknown = ref.kind == ZoneRef::Kind::Floating;

@@ -4,8 +4,11 @@
 
 // Time zones of .ics files. A TZID that names an Olson zone (also behind a vendor prefix such
 // as "/freeassociation.sourceforge.net/", or as a Windows zone name) is read with the system
-// zoneinfo, even when the file embeds a VTIMEZONE of its own, because clients embed definitions
-// cut to a few years. Only an unknown TZID with an embedded VTIMEZONE uses that definition.
+// zoneinfo when the file embeds no VTIMEZONE for it, or one that agrees with the system zone
+// over the days it speaks for since 2010 (clients embed definitions cut to a few years, or
+// with rules back to 1601 that the system knows better). A VTIMEZONE whose rules differ there
+// (a zone of the same name with rules of the file's own) is used as the file defines it, as is
+// the VTIMEZONE of an unknown TZID.
 
 #include "platform/calstore/DeviceZone.h"
 #include "platform/calstore/IcsContentLines_p.h"

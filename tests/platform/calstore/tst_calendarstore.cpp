@@ -1376,10 +1376,15 @@ private slots:
         const QStringList found = titles(fetchAll(*store));
         QVERIFY(found.contains("Good before"));
         QVERIFY(found.contains("Good after"));
-        if (kind >= 5)
+        // What a file still holds is listed: a file cut short as far as it goes, and an item
+        // without a UID under its file's name.
+        if (kind >= 5 || kind <= 1)
             QCOMPARE(found.size(), 3);
         else
             QCOMPARE(found.size(), 2);
+        if (kind <= 1)
+            QCOMPARE(store->reminderWithIdentifier("bad")->title,
+                     kind == 0 ? QStringLiteral("Broken") : QStringLiteral("No UID"));
 
         // Another item is written; the bad file stays exactly as it was.
         auto good = store->reminderWithIdentifier("g-1");

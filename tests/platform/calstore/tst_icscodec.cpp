@@ -924,10 +924,6 @@ private slots:
                                  << "never closed";
         QTest::newRow("stray END") << head + "END:VTODO\r\nEND:VCALENDAR\r\n"
                                    << 0 << "END:VTODO closes BEGIN:VCALENDAR";
-        QTest::newRow("no UID") << head +
-                                       "BEGIN:VTODO\r\nSUMMARY:Nameless\r\nEND:VTODO\r\n"
-                                       "BEGIN:VTODO\r\nUID:kept\r\nEND:VTODO\r\nEND:VCALENDAR\r\n"
-                                << 1 << "without UID";
         QTest::newRow("due before start")
             << head + "BEGIN:VTODO\r\nUID:backwards\r\nDTSTART:20260310T100000Z\r\n"
                       "DUE:20260309T100000Z\r\nEND:VTODO\r\nEND:VCALENDAR\r\n"
@@ -957,6 +953,120 @@ private slots:
             << head +
                    "BEGIN:VEVENT\r\nUID:nostart\r\nSUMMARY:When?\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n"
             << 0 << "without a start";
+    }
+
+    // Items without a UID, as some programs export them, are read under the name their file
+    // gives them; with no file name to take they are left out, as before.
+    void componentsWithoutUid_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QByteArray>("components");
+        QTest::addColumn<QStringList>("reminders");
+        QTest::addColumn<QStringList>("events");
+        const QByteArray nameless = "BEGIN:VTODO\r\nSUMMARY:Nameless\r\nEND:VTODO\r\n";
+        const QByteArray kept = "BEGIN:VTODO\r\nUID:kept\r\nEND:VTODO\r\n";
+        const QByteArray event = "BEGIN:VEVENT\r\nDTSTART:20260501T100000Z\r\nEND:VEVENT\r\n";
+        QTest::newRow("named by its file") << "/vdir/list/bad.ics" << nameless + kept
+                                           << QStringList{"bad", "kept"} << QStringList();
+        QTest::newRow("no file name to take")
+            << "" << nameless + kept + nameless << QStringList{"kept"} << QStringList();
+        QTest::newRow("several of a kind")
+            << "bad.ics" << nameless + kept + nameless + event
+            << QStringList{"bad", "kept", "bad-2"} << QStringList{"bad"};
+        QTest::newRow("an empty UID line")
+            << "bad.ics" << QByteArray("BEGIN:VTODO\r\nUID:\r\nSUMMARY:Empty\r\nEND:VTODO\r\n")
+            << QStringList{"bad"} << QStringList();
+        QTest::newRow("an override belongs to the first")
+            << "bad.ics"
+            << QByteArray("BEGIN:VEVENT\r\nDTSTART:20260501T100000Z\r\nRRULE:FREQ=DAILY\r\n"
+                          "END:VEVENT\r\nBEGIN:VEVENT\r\nRECURRENCE-ID:20260502T100000Z\r\n"
+                          "DTSTART:20260502T120000Z\r\nSUMMARY:Moved\r\nEND:VEVENT\r\n")
+            << QStringList() << QStringList{"bad"};
+    }
+
+    void componentsWithoutUid()
+    {
+        QFETCH(QString, path);
+        QFETCH(QByteArray, components);
+        QFETCH(QStringList, reminders);
+        QFETCH(QStringList, events);
+        const QByteArray bytes =
+            "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:x\r\n" + components + "END:VCALENDAR\r\n";
+        const IcsFile file = parseIcs(bytes, path);
+        QStringList readReminders;
+        for (const Reminder &reminder : file.reminders) {
+            QCOMPARE(reminder.calendarItemIdentifier, reminder.calendarItemExternalIdentifier);
+            readReminders.append(reminder.calendarItemExternalIdentifier);
+        }
+        QStringList readEvents;
+        for (const Event &one : file.events)
+            readEvents.append(one.calendarItemExternalIdentifier);
+        QCOMPARE(readReminders, reminders);
+        QCOMPARE(readEvents, events);
+        QCOMPARE(file.errors.join('\n').contains("without UID"), path.isEmpty());
+        if (QTest::currentDataTag() == QLatin1String("an override belongs to the first")) {
+            const QList<Event> occurrences = expandOccurrences(
+                file, file.events.first(), QDateTime(QDate(2026, 5, 1), QTime(0, 0), Qt::UTC),
+                QDateTime(QDate(2026, 5, 4), QTime(0, 0), Qt::UTC));
+            QStringList titles;
+            for (const Event &occurrence : occurrences)
+                titles.append(occurrence.title);
+            QCOMPARE(titles, (QStringList{"", "Moved", ""}));
+        }
+    }
+
+    // The UID a write gives an item without one goes into its own component alone, and only
+    // when the name is that file's name for it.
+    void uidFromFileNameGoesIntoItsComponent_data()
+    {
+        QTest::addColumn<QString>("uid");
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<int>("component"); // which VTODO gets it; -1: the bytes stay as they are
+        QTest::newRow("the first") << "bad"
+                                   << "bad.ics" << 0;
+        QTest::newRow("the second") << "bad-2"
+                                    << "bad.ics" << 2;
+        QTest::newRow("an item with its own UID") << "kept"
+                                                  << "bad.ics" << -1;
+        QTest::newRow("a name of another file") << "other"
+                                                << "bad.ics" << -1;
+        QTest::newRow("the name of another file for it") << "bad"
+                                                         << "other.ics" << -1;
+        QTest::newRow("past the last") << "bad-3"
+                                       << "bad.ics" << -1;
+    }
+
+    void uidFromFileNameGoesIntoItsComponent()
+    {
+        QFETCH(QString, uid);
+        QFETCH(QString, fileName);
+        QFETCH(int, component);
+        const QByteArray nameless = "BEGIN:VTODO\r\nSUMMARY:Nameless\r\nBEGIN:VALARM\r\n"
+                                    "TRIGGER:-PT5M\r\nEND:VALARM\r\nEND:VTODO\r\n";
+        const QByteArray bytes = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:x\r\n" + nameless +
+                                 "BEGIN:VTODO\r\nUID:kept\r\nEND:VTODO\r\n" + nameless +
+                                 "END:VCALENDAR\r\n";
+        const QByteArray claimed = withUidFromFileName(bytes, EntityType::Reminder, uid, fileName);
+        if (component < 0) {
+            QCOMPARE(claimed, bytes);
+            return;
+        }
+        // The UID line first in that component; every other byte as it was.
+        QList<QByteArray> parts = bytes.split('\n');
+        int seen = -1;
+        for (qsizetype i = 0; i < parts.size(); ++i) {
+            if (parts[i] == "BEGIN:VTODO\r" && ++seen == component) {
+                parts.insert(i + 1, "UID:" + uid.toUtf8() + "\r");
+                break;
+            }
+        }
+        QCOMPARE(claimed, parts.join('\n'));
+        QCOMPARE(withUidFromFileName(bytes, EntityType::Event, uid, fileName), bytes);
+        // Written, it reads back under the same name.
+        QStringList names;
+        for (const Reminder &reminder : parseIcs(claimed, fileName).reminders)
+            names.append(reminder.calendarItemExternalIdentifier);
+        QVERIFY2(names.contains(uid), qPrintable(names.join(' ')));
     }
 
     void badInput()
