@@ -14,16 +14,31 @@ namespace jv::ServicesProvider {
 
 QString firstLink(const QString &text)
 {
-    static const QRegularExpression link(
-        QStringLiteral(R"((?:https?://|mailto:|message:)[^\s<>"]+)"),
-        QRegularExpression::CaseInsensitiveOption);
+    // Links written with their scheme, "www." addresses and mail addresses, whichever comes
+    // first; the last two are completed as a web and a mail link.
+    static const QRegularExpression link(QStringLiteral(R"((?:https?://|mailto:|message:)[^\s<>"]+)"
+                                                        R"(|\bwww\.[^\s<>"]+)"
+                                                        R"(|[\w.%+-]+@[\w-]+(?:\.[\w-]+)+)"),
+                                         QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch match = link.match(text);
     if (!match.hasMatch())
         return {};
     QString found = match.captured(0);
-    // Sentence punctuation after a link is not part of it.
-    while (!found.isEmpty() && QStringLiteral(".,;:!?)]'").contains(found.back()))
-        found.chop(1);
+    // Sentence punctuation after a link is not part of it; a closing bracket is, when the link
+    // opened it ("https://en.wikipedia.org/wiki/Mercury_(planet)").
+    while (!found.isEmpty()) {
+        const QChar last = found.back();
+        if (QStringLiteral(".,;:!?'").contains(last) ||
+            (last == u')' && found.count(u'(') < found.count(u')')) ||
+            (last == u']' && found.count(u'[') < found.count(u']')))
+            found.chop(1);
+        else
+            break;
+    }
+    if (found.startsWith(QLatin1String("www."), Qt::CaseInsensitive))
+        return QStringLiteral("http://") + found;
+    if (!found.contains(u':'))
+        return QStringLiteral("mailto:") + found;
     return found;
 }
 

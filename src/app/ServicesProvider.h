@@ -11,7 +11,8 @@ namespace jv {
 // Selection" action), which takes the text selected on the desktop (the primary selection).
 namespace ServicesProvider {
 
-// The first web or mail link in the text (the task's notes); empty when there is none.
+// The first link in the text (the task's notes): a web, mail or mail-message link, a "www."
+// address as a web link, a mail address as a mail link; empty when there is none.
 QString firstLink(const QString &text);
 // The task's title: the text as it is, cut to the longest title a task may have.
 QString titleFromText(const QString &text);
