@@ -10,6 +10,7 @@
 #include "NotificationSounds.h"
 #include "StaleNotices.h"
 #include "actions/JVAction.h"
+#include "itemstore/AppLifecycleServices.h"
 #include "itemstore/JVDB.h"
 #include "itemstore/JVData.h"
 #include "model/JVUser.h"
@@ -53,6 +54,8 @@ void NotiManager::registerCategories()
 
 void NotiManager::scheduleNotifications(bool clearDelivered)
 {
+    // Each rebuild follows a change of the tasks or of the day: the launcher badge counts anew.
+    AppLifecycleServices::shared().setupAppIconBadge();
     const NotificationSettings settings = NotificationSettings::read();
     const LocalNotices::Batch batch(m_notices);
     if (!settings.notifications) {

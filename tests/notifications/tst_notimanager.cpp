@@ -3,6 +3,7 @@
 #include "testmain/TestMain.h"
 
 #include "actions/ActionTestSupport.h"
+#include "itemstore/AppLifecycleServices.h"
 #include "itemstore/JVDB.h"
 #include "itemstore/JVData.h"
 #include "model/JVUser.h"
@@ -223,6 +224,29 @@ private slots:
         QCOMPARE(pages, 1);
         services.manager().handleResponse(day, QStringLiteral("default"));
         QCOMPARE(pages, 2);
+    }
+
+    // Every rebuild asks for a new count of the launcher badge, with the notices switched on
+    // or off.
+    void everyRebuildRecountsTheBadge()
+    {
+        struct BadgeRequests : DefaultAppLifecycleServices
+        {
+            int *count = nullptr;
+            void setupAppIconBadge() override { ++*count; }
+        };
+        int requests = 0;
+        auto recording = std::make_shared<BadgeRequests>();
+        recording->count = &requests;
+        AppLifecycleServices::install(recording);
+        ActionSession s(sundayMorning());
+        Notices n(s);
+        n.manager->scheduleNotifications(false);
+        QCOMPARE(requests, 1);
+        JVUser::shared().setValue(SettingsKey::notifications, false);
+        n.manager->scheduleNotifications(true);
+        QCOMPARE(requests, 2);
+        AppLifecycleServices::install(nullptr);
     }
 
     // The requests of a moment (a publication of the store or a refresh request of the view
