@@ -16,6 +16,7 @@
 #include "model/NotificationNames.h"
 #include "model/SettingsKeys.h"
 #include "platform/NotificationCenter.h"
+#include "window/MainWindowServices.h"
 #include "window/Mnemonics.h"
 #include "window/ShortcutTable.h"
 #include "window/TaskTemplateRunner.h"
@@ -30,6 +31,7 @@
 #include <QPixmap>
 
 #include <algorithm>
+#include <functional>
 
 namespace jv {
 
@@ -129,6 +131,25 @@ AppMenus::AppMenus(QMainWindow *window)
                 [] { PreferencesWindowServices::openWindow(); });
     }
 
+    // The pages the sidebar's buttons open, and a fresh read of the calendar folder.
+    if (windowMenu && windowMenu->menu()) {
+        QMenu *menu = windowMenu->menu();
+        const auto addItem = [this, menu](const QString &title, const char *name,
+                                          std::function<void()> command) {
+            QAction *item = menu->addAction(title);
+            item->setObjectName(QString::fromLatin1(name));
+            connect(item, &QAction::triggered, this, std::move(command));
+        };
+        menu->addSeparator();
+        addItem(tr("Goals"), "goalsPageAction", [] { MainWindowServices::shared().openPage(2); });
+        addItem(tr("Next"), "nextPageAction", [] { MainWindowServices::shared().openPage(5); });
+        menu->addSeparator();
+        addItem(tr("Refresh"), "refreshAction", [] {
+            if (AppDelegate *delegate = AppDelegate::instance())
+                delegate->openRefreshFromMenu();
+        });
+    }
+
     m_favorites = new QMenu(tr("Favorites"), window);
     m_favorites->setObjectName(QStringLiteral("favoritesMenu"));
     bar->insertMenu(windowMenu, m_favorites);
@@ -184,6 +205,10 @@ AppMenus::AppMenus(QMainWindow *window)
     for (QAction *action : bar->actions()) {
         if (!action->menu() || action->text() != tr("&File"))
             continue;
+        QAction *newEvent = action->menu()->addAction(tr("New Event"));
+        newEvent->setObjectName(QStringLiteral("newEventAction"));
+        connect(newEvent, &QAction::triggered, this,
+                [] { MainWindowServices::shared().openNewEventSheet(); });
         action->menu()->addSeparator();
         QAction *quit = action->menu()->addAction(tr("Quit"));
         quit->setObjectName(QStringLiteral("quitAction"));

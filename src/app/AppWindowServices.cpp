@@ -14,6 +14,7 @@
 #include "UsageCounters.h"
 #include "editors/NewEventSheet.h"
 #include "itemstore/JVData.h"
+#include "model/ViewKind.h"
 #include "notifications/LocalNotificationServices.h"
 #include "notifications/NotiManager.h"
 #include "notifications/NoticeIdentifiers.h"
@@ -92,7 +93,7 @@ void AppWindowServices::scheduleTodayNotifications()
 
 void AppWindowServices::countActivation()
 {
-    UsageCounters::shared().logDailyEvent();
+    UsageCounters::shared().countActivation(viewCode(JVData::shared().currentView()));
 }
 
 void AppWindowServices::saveUsageCounters()
@@ -184,6 +185,7 @@ QPalette AppWindowServices::windowPalette() const
 
 void AppWindowServices::openPage(int favouriteType)
 {
+    UsageCounters::shared().countPageOpening(favouriteType);
     if (favouriteType == 4)
         TodayPageWindow::open();
     if (favouriteType == 5)

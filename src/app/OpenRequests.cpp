@@ -146,6 +146,9 @@ void OpenRequests::openTask(const JVItem &item, bool retry)
         return;
     }
     bringForward();
+    // A task asked for from outside is no result of the last search: the list that search
+    // prepared for its results does not show it.
+    JVData::shared().setSearchedListIndex(-1);
     const QList<JVItem> &shown = JVData::shared().currentListItems();
     const bool onScreen = std::any_of(shown.begin(), shown.end(),
                                       [&item](const JVItem &other) { return other == item; });

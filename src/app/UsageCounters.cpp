@@ -41,6 +41,7 @@ UsageCounters &UsageCounters::shared()
 
 void UsageCounters::loadData()
 {
+    m_loaded = true;
     const QVariant stored = Defaults::standard().objectForKey(AppKeys::AnalyticsData);
     if (stored.typeId() != QMetaType::QVariantMap)
         return;
@@ -58,17 +59,24 @@ void UsageCounters::loadData()
 
 void UsageCounters::saveData()
 {
+    // A save before any activation (quitting from the intro, opting out first) must not put
+    // this process's empty counters over the stored ones.
+    if (!m_loaded && !m_standardDate)
+        loadData();
     if (!m_standardDate)
         m_standardDate = Clock::currentDateTime();
     Defaults &standard = Defaults::standard();
-    standard.setValue(AppKeys::AnalyticsData,
-                      QVariantMap{{QStringLiteral("standardDate"), *m_standardDate},
-                                  {QStringLiteral("dayCount"), qint64(m_dayCount)},
-                                  {QStringLiteral("sessionCount"), qint64(m_sessionCount)},
-                                  {QStringLiteral("goalsCount"), qint64(m_goalsCount)},
-                                  {QStringLiteral("reportsCount"), qint64(m_reportsCount)},
-                                  {QStringLiteral("todayPageCount"), qint64(m_todayPageCount)},
-                                  {QStringLiteral("nextPageCount"), qint64(m_nextPageCount)}});
+    const QVariantMap data{{QStringLiteral("standardDate"), *m_standardDate},
+                           {QStringLiteral("dayCount"), qint64(m_dayCount)},
+                           {QStringLiteral("sessionCount"), qint64(m_sessionCount)},
+                           {QStringLiteral("goalsCount"), qint64(m_goalsCount)},
+                           {QStringLiteral("reportsCount"), qint64(m_reportsCount)},
+                           {QStringLiteral("todayPageCount"), qint64(m_todayPageCount)},
+                           {QStringLiteral("nextPageCount"), qint64(m_nextPageCount)}};
+    // The same counters are not written again.
+    const QVariant stored = standard.objectForKey(AppKeys::AnalyticsData);
+    if (stored.typeId() != QMetaType::QVariantMap || stored.toMap() != data)
+        standard.setValue(AppKeys::AnalyticsData, data);
     if (!standard.boolForKey(settingsKeyName(SettingsKey::analyticsOptOutD)))
         sendSettings();
 }
@@ -163,6 +171,36 @@ void UsageCounters::sendSettings()
           standard.boolForKey(settingsKeyName(SettingsKey::analyticsOptOut))
               ? QStringLiteral("Out")
               : QStringLiteral("In")}});
+}
+
+void UsageCounters::countActivation(int view)
+{
+    m_status = QStringLiteral("MAS");
+    if (!m_loaded && !m_standardDate)
+        loadData();
+    m_currentView = view;
+    logDailyEvent();
+    ++m_sessionCount;
+}
+
+void UsageCounters::countPageOpening(int favouriteType)
+{
+    switch (favouriteType) {
+    case 2:
+        ++m_goalsCount;
+        break;
+    case 3:
+        ++m_reportsCount;
+        break;
+    case 4:
+        ++m_todayPageCount;
+        break;
+    case 5:
+        ++m_nextPageCount;
+        break;
+    default:
+        break;
+    }
 }
 
 } // namespace jv

@@ -32,6 +32,8 @@ public:
 
     // Takes each well-typed value of "analyticsData"; the others stay.
     void loadData();
+    // Whether this process has read "analyticsData" yet.
+    bool isLoaded() const { return m_loaded; }
     // Writes "analyticsData" whole (stamping the first save), then the settings event when the
     // user sends events.
     void saveData();
@@ -40,6 +42,14 @@ public:
     void logDailyEvent();
     // Once per `settingsNumber`: a summary of the main settings.
     void sendSettings();
+
+    // The main window became active showing `view`: the stored counters are read first when
+    // this process has not read them, the daily event is due on a later day, then the session
+    // counts.
+    void countActivation(int view);
+    // A request to open a page: 2 goals, 3 reports, 4 Today page, 5 Next page; others count
+    // nothing.
+    void countPageOpening(int favouriteType);
 
 private:
     int m_sessionCount = 0;
@@ -52,6 +62,7 @@ private:
     int m_settingsNumber = 683;
     QString m_status = QStringLiteral("iOS");
     int m_currentView = -1;
+    bool m_loaded = false;
 };
 
 } // namespace jv

@@ -384,6 +384,62 @@ private slots:
         resetProcessState();
         QDir(calendars).removeRecursively();
     }
+
+    void windowAndFileMenusOpenThePages_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("goals") << "goalsPageAction"
+                               << "goalsWindow";
+        QTest::newRow("next") << "nextPageAction"
+                              << "nextPageWindow";
+        QTest::newRow("new event") << "newEventAction"
+                                   << "jv::NewEventSheet";
+    }
+
+    // In the launched program the Window menu opens the Goals and Next pages (a second time
+    // the same window) and the File menu the new-event sheet over the main window.
+    void windowAndFileMenusOpenThePages()
+    {
+        QFETCH(QString, item);
+        QFETCH(QString, shown);
+        const QString calendars = QDir(qEnvironmentVariable("XDG_DATA_HOME"))
+                                      .filePath(QStringLiteral("jorvane/calendars"));
+        {
+            AppDelegate app;
+            app.finishLaunching();
+            auto *main = qobject_cast<QMainWindow *>(app.mainWindow());
+            QVERIFY(main);
+            QAction *action = nullptr;
+            for (QAction *menu : main->menuBar()->actions()) {
+                if (menu->menu() && !action)
+                    action = menu->menu()->findChild<QAction *>(item);
+            }
+            QVERIFY(action);
+            const auto windows = [&shown] {
+                QList<QWidget *> found;
+                for (QWidget *widget : QApplication::topLevelWidgets()) {
+                    if (widget->isVisible() &&
+                        (widget->objectName() == shown ||
+                         QLatin1String(widget->metaObject()->className()) == shown))
+                        found << widget;
+                }
+                return found;
+            };
+            QVERIFY(windows().isEmpty());
+            action->trigger();
+            QTRY_COMPARE(windows().size(), 1);
+            if (item != QLatin1String("newEventAction")) {
+                action->trigger();
+                QCOMPARE(windows().size(), 1);
+            }
+            for (QWidget *window : windows())
+                window->close();
+        }
+        JVMain::reset();
+        resetProcessState();
+        QDir(calendars).removeRecursively();
+    }
 };
 
 JV_TEST_MAIN(TestAppMenus)

@@ -306,6 +306,37 @@ private slots:
         terminate(run);
     }
 
+    // A task link opened after a search link shows the task in its own list, not in the
+    // list of search results, which does not hold it; again after another search.
+    void taskLinkAfterSearchShowsTheTask()
+    {
+        jv::test::FixtureCopy vdir(QStringLiteral("app/vdir"));
+        Run run;
+        start(run, vdir.root());
+        QVERIFY2(
+            run.waitFor(QRegularExpression(QStringLiteral("tasks published \\(\\d+, fetched\\)")),
+                        60000),
+            run.output.constData());
+        const QList<std::pair<const char *, const char *>> searches = {
+            {"lemons", "7a0b9c22-report"}, {"quarterly", "5f1c2a10-oat"}};
+        for (const auto &[keyword, task] : searches) {
+            qsizetype mark = run.output.size();
+            QVERIFY(run.second(
+                {QStringLiteral("jorvane3://search?keyword=") + QString::fromLatin1(keyword)}));
+            QVERIFY2(run.waitFor(QRegularExpression(QStringLiteral("window shows 1 tasks")), 30000,
+                                 mark),
+                     run.output.constData());
+            mark = run.output.size();
+            QVERIFY(run.second(
+                {QStringLiteral("jorvane3://task?identifier=") + QString::fromLatin1(task)}));
+            QVERIFY2(run.waitFor(QRegularExpression(QStringLiteral("list selects ") +
+                                                    QString::fromLatin1(task)),
+                                 30000, mark),
+                     run.output.constData());
+        }
+        terminate(run);
+    }
+
     // The global hot key closes the main window while it is the active window and brings it
     // back when pressed again; the program keeps running in between. The window comes back
     // where it was, not where the window manager would place a new one.

@@ -148,6 +148,7 @@ QList<Command> commandTable()
         {"menubar/File/Search", Effect::Window, "SearchPanel"},
         {"menubar/File/Print...", Effect::Window, "PrintOptionsSheet"},
         {"menubar/File/Share", Effect::Window, kShareMenu},
+        {"menubar/File/New Event", Effect::Window, "NewEventSheet"},
         {"menubar/File/Quit", Effect::Quits},
         // --- Edit
         {"menubar/Edit/Undo*", Effect::State, "edits", Setup::AfterEdit},
@@ -194,6 +195,9 @@ QList<Command> commandTable()
         {"menubar/Window/Today Page", Effect::Window, "PageWindow#todayPageWindow"},
         {"menubar/Window/Reports", Effect::Window, "ReportsSheet#reportMacViewController"},
         {"menubar/Window/Integrate Panel", Effect::State, "setting:inWindowTaskDetail"},
+        {"menubar/Window/Goals", Effect::Window, "QWidget#goalsWindow"},
+        {"menubar/Window/Next", Effect::Window, "PageWindow#nextPageWindow"},
+        {"menubar/Window/Refresh", Effect::State, "fetches"},
         // --- Help
         {"menubar/Help/Jorvane Help", Effect::Window, "HelpWindow"},
         {"menubar/Help/Intro", Effect::Window, "IntroWindow"},
