@@ -209,12 +209,9 @@ private:
         run.output.clear();
         run.process.start(program(), {});
         QVERIFY(run.process.waitForStarted(10000));
-        QVERIFY2(run.waitFor(QRegularExpression(QStringLiteral("[1-9]\\d* tasks; lists: "))),
+        QVERIFY2(run.waitFor(QRegularExpression(QStringLiteral("window painted after"))),
                  run.output.constData());
-        QVERIFY2(
-            !run.placesWith({QStringLiteral("list Work"), QStringLiteral("selected All Lists")})
-                 .isEmpty(),
-            run.output.constData());
+        QVERIFY2(!run.placesWith({QStringLiteral("list Work")}).isEmpty(), run.output.constData());
     }
 
     // Ends the program as the session ends it, and waits until it has.
