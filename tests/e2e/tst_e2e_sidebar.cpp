@@ -225,6 +225,16 @@ private:
         QCOMPARE(run.process.exitStatus(), QProcess::NormalExit);
     }
 
+    // Ends the program at once, as a crash or a power cut ends it.
+    static void kill(Run &run)
+    {
+        const qint64 pid = run.programPid();
+        QVERIFY(pid > 0);
+        QCOMPARE(::kill(pid_t(pid), SIGKILL), 0);
+        QVERIFY(run.process.waitForFinished(60000));
+        run.output += run.process.readAll();
+    }
+
     // A left click on the sidebar row `title`; waits until the pane shows that list.
     static void showList(Run &run, const QString &title)
     {
@@ -412,7 +422,9 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(
                 !QFileInfo::exists(run.calendarRoot + QStringLiteral("/personal/home")),
                 jv::test::DesktopSession::kLoadedWait);
-        terminate(run);
+        // Killed at once: what the deletion saved is what the next start finds, with no later
+        // fetch or orderly end to set it right.
+        kill(run);
 
         const QList<jv::List> lists = savedLists(run);
         QVERIFY(!lists.isEmpty());
