@@ -6,6 +6,7 @@
 #include "editors/DetailEditor.h"
 #include "editors/QuickActionStrip.h"
 #include "itemstore/JVDB.h"
+#include "itemstore/JVData.h"
 #include "pages/TodayPage.h"
 #include "pages/TodayPageDelegate.h"
 #include "pages/TodayPageModel.h"
@@ -18,8 +19,10 @@
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
+#include <QInputDialog>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
 
@@ -73,6 +76,13 @@ bool DebugTrace::eventFilter(QObject *watched, QEvent *event)
                     qulonglong(dialog->winId()));
         }
         if (auto *menu = qobject_cast<QMenu *>(watched)) {
+            // The sidebar's row menu: the list the middle pane shows as it opens, so that a test
+            // sees whether the click that opened it changed the list shown.
+            if (menu->title() == QLatin1String("ListActions")) {
+                const std::optional<List> &shown = JVData::shared().currentList();
+                qCDebug(lcApp, "list menu opens over the list shown: \"%s\"",
+                        qPrintable(shown ? shown->title.value_or(QString()) : QString()));
+            }
             QStringList lines;
             for (QAction *action : menu->actions()) {
                 if (action->isSeparator() || action->text().isEmpty() || !action->isVisible())
@@ -138,6 +148,16 @@ bool DebugTrace::eventFilter(QObject *watched, QEvent *event)
             button && button->objectName().startsWith(QLatin1String("today")) &&
             button->isVisible()) {
             logChanged(button, {atInWindow(QStringLiteral("today button"), button->text(), button,
+                                           button->rect().center())});
+        }
+        // The buttons of a question (a message box, a text to enter), to aim a click at the answer.
+        if (auto *button = qobject_cast<QPushButton *>(watched);
+            button && button->isVisible() &&
+            (qobject_cast<QMessageBox *>(button->window()) ||
+             qobject_cast<QInputDialog *>(button->window()))) {
+            QString text = button->text();
+            text.remove(QLatin1Char('&'));
+            logChanged(button, {atInWindow(QStringLiteral("dialog button"), text, button,
                                            button->rect().center())});
         }
         // A board column's cards by their tasks' identifiers, once the paint is over: the

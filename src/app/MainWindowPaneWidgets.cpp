@@ -34,6 +34,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTreeView>
@@ -283,6 +284,10 @@ void TaskListPaneWidget::reportPlaces()
         const QRect rect = table->visualRect(index);
         if (rect.top() > viewport->height())
             break;
+        if (TaskListModel::Kind(index.data(TaskListModel::KindRole).toInt()) ==
+            TaskListModel::Kind::Memo)
+            places << QStringLiteral("memo ") + index.data(Qt::DisplayRole).toString() +
+                          at(viewport, rect);
         const QString identifier = index.data(TaskListModel::IdentifierRole).toString();
         if (identifier.isEmpty())
             continue;
@@ -300,7 +305,17 @@ void TaskListPaneWidget::reportPlaces()
                 !lists->isRowHidden(row))
                 places << QStringLiteral("list ") + *list->title + at(lists->viewport(), rect);
         }
+        // The highlighted row of the sidebar and the title the status line shows.
+        const int selected = sidebar->selectedRow();
+        const List *highlighted = selected >= 0 ? sidebar->model()->list(selected) : nullptr;
+        const QRect selectedRect =
+            highlighted ? lists->visualRect(sidebar->model()->index(selected, 0)) : QRect();
+        if (highlighted && highlighted->title && selectedRect.isValid())
+            places << QStringLiteral("selected ") + *highlighted->title +
+                          at(lists->viewport(), selectedRect);
     }
+    if (const QLabel *status = bottomViewLabel(); status && status->isVisible())
+        places << QStringLiteral("status ") + status->text() + at(status, status->rect());
     for (const DateStripView *strip : window()->findChildren<DateStripView *>()) {
         if (!strip->isVisible() || strip->kind() != ViewKind::Week)
             continue;

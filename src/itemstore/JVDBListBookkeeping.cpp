@@ -341,8 +341,12 @@ void JVDB::removeList(const QString &identifier, bool cleanReferences)
     }
     if (marked < 0 && !referencesChanged)
         return;
-    if (marked >= 0)
+    // The list's place in the sidebar order goes with it: an order naming a list that no
+    // longer exists would be saved and offered to the other programs.
+    if (marked >= 0) {
         lists.removeAt(marked);
+        m_listOrder.removeAll(identifier);
+    }
     m_listsArray = lists;
     m_missingLists.remove(identifier);
     if (cleanReferences)

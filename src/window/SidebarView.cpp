@@ -76,6 +76,12 @@ void SidebarView::mousePressEvent(QMouseEvent *event)
         SidebarRowKind(index.data(SidebarModel::KindRole).toInt()) == SidebarRowKind::Group) {
         emit groupClicked(index.row());
     }
+    // A right click opens the row's menu without selecting it: the menu's actions work on the
+    // clicked row, and the list shown stays as it is.
+    if (event->button() == Qt::RightButton) {
+        event->accept();
+        return;
+    }
     QListView::mousePressEvent(event);
 }
 

@@ -443,14 +443,18 @@ void SidebarWidget::refreshList()
     std::optional<int> keep;
     const std::optional<List> &shown = viewData().currentList();
     const List *selectedList = selected >= 0 ? m_model->list(selected) : nullptr;
-    if (selectedList && shown && shown->identifier &&
-        selectedList->identifier == shown->identifier) {
+    const bool selectedIsShown =
+        selectedList && shown && shown->identifier && selectedList->identifier == shown->identifier;
+    if (selectedIsShown) {
         for (int row = 0; row < lists.size() && !keep; ++row) {
             if (SidebarRows::isSelectable(lists.at(row)) &&
                 lists.at(row).identifier == shown->identifier)
                 keep = row;
         }
     }
+    // The list shown is gone (deleted here or elsewhere): the list that takes its row is shown
+    // in its place, so that the pane never keeps showing a list that no longer exists.
+    const bool shownGone = selectedIsShown && !keep;
     if (!keep && selected >= 0)
         keep = SidebarRows::rowToKeepSelected(lists, selected);
     viewData().viewState().setBlockRefresh(true);
@@ -459,14 +463,19 @@ void SidebarWidget::refreshList()
     applyGroupHiddenStatus();
     if (keep) {
         const int row = keep.value_or(0);
-        // The rebuild keeps the current list: the selection handler sees no change.
-        const QSignalBlocker blocker(m_view->selectionModel());
-        m_view->selectionModel()->select(m_model->index(row), QItemSelectionModel::ClearAndSelect);
-        m_view->selectionModel()->setCurrentIndex(m_model->index(row),
-                                                  QItemSelectionModel::NoUpdate);
+        {
+            // The rebuild keeps the current list: the selection handler sees no change.
+            const QSignalBlocker blocker(m_view->selectionModel());
+            m_view->selectionModel()->select(m_model->index(row),
+                                             QItemSelectionModel::ClearAndSelect);
+            m_view->selectionModel()->setCurrentIndex(m_model->index(row),
+                                                      QItemSelectionModel::NoUpdate);
+        }
         m_view->viewport()->update();
         if (!viewData().blockListScrollingOnMac())
             scrollToRow(row);
+        if (shownGone)
+            selectionChanged();
     }
 }
 
@@ -793,8 +802,12 @@ void SidebarWidget::deleteRow(int row)
         new QMessageBox(QMessageBox::Warning, message, message, QMessageBox::NoButton, window());
     confirmation->setInformativeText(informative);
     confirmation->setObjectName(QStringLiteral("deleteListConfirmation"));
-    confirmation->addButton(tr("Cancel"), QMessageBox::RejectRole);
+    QPushButton *cancelButton = confirmation->addButton(tr("Cancel"), QMessageBox::RejectRole);
     QPushButton *deleteButton = confirmation->addButton(tr("Delete"), QMessageBox::DestructiveRole);
+    // Return answers with the first button, Cancel: a list and its tasks go only by a click on
+    // Delete.
+    confirmation->setDefaultButton(cancelButton);
+    confirmation->setEscapeButton(cancelButton);
     connect(confirmation, &QMessageBox::finished, this, [this, confirmation, deleteButton, list] {
         if (confirmation->clickedButton() != deleteButton)
             return;

@@ -250,6 +250,8 @@ private slots:
 
         store.removeList(shopping, true);
         QVERIFY(!listWithIdentifier(shopping));
+        // Its place in the sidebar order goes with it.
+        QCOMPARE(JVDBTestAccess(store).listOrder(), QStringList{inbox});
         QCOMPARE(listWithIdentifier("S")->reminderCalendars, std::optional(QStringList{inbox}));
         QCOMPARE(JVUser::shared().array(SettingsKey::jvFavs), QVariantList());
         QCOMPARE(JVUser::shared()
