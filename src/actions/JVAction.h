@@ -223,8 +223,8 @@ public:
     void changeDueDate(JVItem &item, const std::optional<QDateTime> &date, bool moveAlert,
                        bool adjustStart);
     // The due date a move gives a task (a drop on a day, a row or card moved among dated ones):
-    // `changeDueDate` with both flags, except that an undated task counts as a date-only one,
-    // so that it gets an alarm only when the move gives it a time of day.
+    // `changeDueDate` with both flags for a task with an alarm, which moves along; a task
+    // without one keeps having none, whatever date or time the move gives it.
     void moveDueDate(JVItem &item, const QDateTime &date);
     void removeDueTime(JVItem &item);
     void changeStartDate(JVItem &item, const QDateTime &date);

@@ -94,9 +94,10 @@ void JVAction::changeDueDate(JVItem &item, const std::optional<QDateTime> &date,
 
 void JVAction::moveDueDate(JVItem &item, const QDateTime &date)
 {
-    // A date-only task moved to another day keeps having no alarm; an undated one moved to a
-    // day is no different. The alarm is left as it is, with no field of it in the snapshot.
-    if (item.dueDateInt == 0 && date.isValid() && isAllDayTime(date)) {
+    // A move takes the task's alarm along; it never gives one to a task that had none (an
+    // undated or date-only task moved to a day, or to a time beside a timed neighbour). Such an
+    // alarm is left as it is, with no field of it in the snapshot.
+    if (!item.hasTimeAlarm && item.alertInt == 0) {
         changeDueDate(item, date, false, true);
         return;
     }

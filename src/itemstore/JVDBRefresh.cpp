@@ -1004,6 +1004,8 @@ void JVDB::publishItems(const ItemArray &tasks, const ItemArray &events)
     m_refresh.needFileSave = true;
     scheduleContainerFileWrite();
     setTasksArray(tasks);
+    // The links gathered from the tasks as they were: another program may have changed them.
+    JVData::shared().cachedURLs().clear();
     BackgroundRelease::replace(m_published.eventsArray, events);
     m_hasPublishedTasks = true;
     noteStartImagePublication();
@@ -1021,8 +1023,10 @@ void JVDB::publishChangedItems(const Comparison &comparison)
         m_compactList->count = comparison.compactCount;
         m_compactList->completedCount = comparison.compactCompletedCount;
     }
-    if (comparison.tasksChanged)
+    if (comparison.tasksChanged) {
         setTasksArray(comparison.tasks);
+        JVData::shared().cachedURLs().clear();
+    }
     if (comparison.eventsChanged)
         BackgroundRelease::replace(m_published.eventsArray, comparison.events);
     m_hasPublishedTasks = true;

@@ -92,6 +92,9 @@ QString eventText(const JVItem &item, const RowDateOptions &options, bool dateIm
 
 QString completedText(const JVItem &item, int dateFormat, int currentView, int duration)
 {
+    // A task marked done by another program may carry no completion date: it shows none.
+    if (item.completionDateInt == 0)
+        return {};
     const QDateTime d = fromReferenceSeconds(item.completionDateInt);
     if (dateFormat == 0) {
         if (isViewCode(currentView, ViewKind::BoardByDate))

@@ -67,8 +67,14 @@ QString linkLabel(const QUrl &url)
         return s.mid(7);
     if (s.startsWith(QLatin1String("notes:")))
         return QCoreApplication::translate("TaskRowContent", "Notes");
-    if (s.startsWith(QLatin1String("tel://")) || s.startsWith(QLatin1String("sms://")))
-        return QUrl::fromPercentEncoding(s.mid(6).toUtf8());
+    // A "tel://" or "sms://" link reaches here as "tel:" or "sms:" (the number is kept as the
+    // path, see ItemLinks), so the number is what follows the colon and any "//".
+    if (s.startsWith(QLatin1String("tel:")) || s.startsWith(QLatin1String("sms:"))) {
+        QString number = s.mid(4);
+        if (number.startsWith(QLatin1String("//")))
+            number = number.mid(2);
+        return QUrl::fromPercentEncoding(number.toUtf8());
+    }
     if (s.startsWith(QLatin1String("http")) && !url.host().isEmpty())
         return url.host();
     return s;

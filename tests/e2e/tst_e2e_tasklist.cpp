@@ -255,6 +255,30 @@ private:
         return {};
     }
 
+    // The lines of the file's VTODO as they are written (folded lines kept so), apart from those
+    // of the properties named.
+    static QList<QByteArray> taskLinesApartFrom(const QByteArray &file, const QStringList &names)
+    {
+        QList<QByteArray> lines;
+        bool inTask = false;
+        for (const QByteArray &line : file.split('\n')) {
+            if (line.startsWith("BEGIN:VTODO"))
+                inTask = true;
+            if (!inTask)
+                continue;
+            const QString text = QString::fromUtf8(line);
+            const bool named = std::any_of(names.cbegin(), names.cend(), [&](const QString &n) {
+                return text.startsWith(n + QLatin1Char(':')) ||
+                       text.startsWith(n + QLatin1Char(';'));
+            });
+            if (!named)
+                lines << line;
+            if (line.startsWith("END:VTODO"))
+                inTask = false;
+        }
+        return lines;
+    }
+
     void start(Run &run, const QString &calendarRoot)
     {
         // A desktop of the test's own: an X server with a window manager.
@@ -555,27 +579,35 @@ private slots:
         terminate(run);
     }
 
-    // An undated row of "Home" moved to a day by a drag, onto a day of the week strip or into
-    // the gap above a row due tomorrow: it is due that day with no time and, as a date-only
-    // task moved so, gets no alarm.
+    // An undated row of "Home" moved by a drag: onto a day of the week strip, into the gap
+    // above a row due tomorrow (it is due that day with no time) or into the gap above a row due
+    // tomorrow at 15:00 (it is due then). It had no alarm and gets none; every other line of its
+    // file is as it was.
     void anUndatedRowDraggedToADayGetsNoAlarm_data()
     {
         QTest::addColumn<bool>("onStrip");
-        QTest::newRow("onto a day of the week strip") << true;
-        QTest::newRow("above a row due tomorrow") << false;
+        QTest::addColumn<bool>("timed"); // the row due tomorrow has a time of day
+        QTest::newRow("onto a day of the week strip") << true << false;
+        QTest::newRow("above a row due tomorrow") << false << false;
+        QTest::newRow("above a row due tomorrow at a time") << false << true;
     }
 
     void anUndatedRowDraggedToADayGetsNoAlarm()
     {
         QFETCH(bool, onStrip);
+        QFETCH(bool, timed);
         QTemporaryDir root;
         writeStore(root.path());
         const QDate tomorrow = QDate::currentDate().addDays(1);
+        const QByteArray day = tomorrow.toString(u"yyyyMMdd").toLatin1();
         QFile bins(root.filePath(QStringLiteral("personal/home/home-bins.ics")));
         QVERIFY(bins.open(QIODevice::WriteOnly));
         bins.write(task("home-bins", "Put out the bins", "20261201T083000Z",
-                        "DUE;VALUE=DATE:" + tomorrow.toString(u"yyyyMMdd").toLatin1() + "\r\n"));
+                        timed ? QByteArray("DUE:" + day + "T150000\r\n")
+                              : QByteArray("DUE;VALUE=DATE:" + day + "\r\n")));
         bins.close();
+        const QString gate = root.filePath(QStringLiteral("personal/home/home-gate.ics"));
+        const QByteArray before = bytesOf(gate);
         Run run;
         start(run, root.path());
         showList(run, QStringLiteral("Home"),
@@ -595,9 +627,9 @@ private slots:
             for (auto it = places.cbegin(); it != places.cend(); ++it) {
                 if (!it.key().startsWith(QLatin1String("day ")))
                     continue;
-                const QDate day = QDate::fromString(it.key().mid(4), Qt::ISODate);
-                if (day != today && day != tomorrow)
-                    target = day;
+                const QDate shown = QDate::fromString(it.key().mid(4), Qt::ISODate);
+                if (shown != today && shown != tomorrow)
+                    target = shown;
             }
             QVERIFY(target.isValid());
             drag(run, places.value(QStringLiteral("task home-gate")).centre,
@@ -610,13 +642,20 @@ private slots:
             drag(run, places.value(QStringLiteral("task home-gate")).centre,
                  first.centre - QPoint(0, first.height / 2 - 2));
         }
-        const QString gate = root.filePath(QStringLiteral("personal/home/home-gate.ics"));
-        const QString due = QStringLiteral("DUE;VALUE=DATE:") + target.toString(u"yyyyMMdd");
-        QTRY_COMPARE_WITH_TIMEOUT(lineOf(gate, QStringLiteral("DUE")), due, 120000);
-        QFile written(gate);
-        QVERIFY(written.open(QIODevice::ReadOnly));
-        const QByteArray text = written.readAll();
-        QVERIFY2(!text.contains("BEGIN:VALARM"), text.constData());
+        const QString date = target.toString(u"yyyyMMdd");
+        // Written in the zone of the machine or as UTC, whichever the writer chooses.
+        const QRegularExpression due(
+            timed ? QStringLiteral("^DUE(;TZID=[^:]+)?:%1T150000Z?$").arg(date)
+                  : QStringLiteral("^DUE;VALUE=DATE:%1$").arg(date));
+        QTRY_VERIFY2_WITH_TIMEOUT(due.match(lineOf(gate, QStringLiteral("DUE"))).hasMatch(),
+                                  qPrintable(lineOf(gate, QStringLiteral("DUE"))), 120000);
+        const QByteArray after = bytesOf(gate);
+        QVERIFY2(!after.contains("BEGIN:VALARM"), after.constData());
+        // The due date and what every write renews are the only lines of the task that changed.
+        const QStringList renewed{QStringLiteral("DTSTAMP"), QStringLiteral("LAST-MODIFIED"),
+                                  QStringLiteral("SEQUENCE")};
+        QCOMPARE(taskLinesApartFrom(after, renewed + QStringList{QStringLiteral("DUE")}),
+                 taskLinesApartFrom(before, renewed));
         terminate(run);
     }
 

@@ -294,6 +294,39 @@ private slots:
         QCOMPARE(listCounts(), counts);
     }
 
+    // The links of a task gathered before another program wrote a link into its notes are
+    // gathered anew once the change is published: the row's link strip and the detail show it.
+    void linksFollowAnOutsideChange()
+    {
+        FixtureVdir vdir(QStringLiteral("golden"));
+        StoreSession session(vdir.root(), localTime(2026, 3, 15, 10, 30));
+        session.launch();
+        session.refresh();
+        session.refresh();
+        JVDB &store = JVDB::shared();
+        JVData &data = JVData::shared();
+        const auto report = [&store]() -> JVItem {
+            for (const JVItem &item : store.tasksArray()) {
+                if (item.title == QLatin1String("Quarterly report"))
+                    return item;
+            }
+            return {};
+        };
+        const JVItem before = report();
+        QVERIFY(!before.identifier.isEmpty());
+        QCOMPARE(data.cachedURLsForItem(before.identifier, before), QList<QUrl>());
+
+        QVERIFY(vdir.write("home/work/report.ics",
+                           todo("task-report", "Quarterly report",
+                                "DESCRIPTION:see https://example.org/figures\r\nPRIORITY:5\r\n")));
+        store.resetEventStore();
+        session.refresh();
+        const JVItem after = report();
+        QCOMPARE(after.identifier, before.identifier);
+        QCOMPARE(data.cachedURLsForItem(after.identifier, after),
+                 QList<QUrl>{QUrl(QStringLiteral("https://example.org/figures"))});
+    }
+
     // With "recurringTasksFuture" each repeating task is followed by its coming occurrences,
     // whose identifiers follow from the task and the date: a new reading of the store gives
     // the same ones and publishes nothing.

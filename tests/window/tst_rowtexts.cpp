@@ -191,6 +191,15 @@ private slots:
             << "{16:45}";
         QTest::newRow("completed, relative") << true << true << false << none << at(27, 16, 45) << 1
                                              << priority << 0 << 0 << off << "Yesterday, {16:45}";
+        // Another program may mark a task done without writing when.
+        QTest::newRow("completed without a completion date, absolute")
+            << true << true << false << none << none << 0 << priority << 0 << 0 << off << "";
+        QTest::newRow("completed without a completion date, on the date board")
+            << true << true << false << none << none << 0 << priority << 10 << 0 << off << "";
+        QTest::newRow("completed without a completion date, relative")
+            << true << true << false << none << none << 1 << priority << 0 << 0 << off << "";
+        QTest::newRow("completed without a completion date, date and time")
+            << true << true << false << none << none << 2 << priority << 0 << 0 << off << "";
         QTest::newRow("timed event within a day, sorted by date")
             << false << false << false << at(29, 10) << at(29, 11) << 0 << date << 0 << 0 << off
             << "{10:00} ~ {11:00}";

@@ -254,6 +254,48 @@ private slots:
                                                      : TaskRowContent::Color::Label);
     }
 
+    void priorityMarks_data()
+    {
+        QTest::addColumn<int>("priority");
+        QTest::addColumn<bool>("completed");
+        QTest::addColumn<QString>("prefix");
+        QTest::addColumn<int>("color");
+        const int red = int(TaskRowContent::Color::Red);
+        const int orange = int(TaskRowContent::Color::Orange);
+        const int dim = int(TaskRowContent::Color::Secondary);
+        const int label = int(TaskRowContent::Color::Label);
+        QTest::newRow("0") << 0 << false << "" << label;
+        for (int p = 1; p <= 4; ++p)
+            QTest::addRow("%d", p) << p << false << "!!! " << red;
+        QTest::newRow("5") << 5 << false << "!! " << orange;
+        for (int p = 6; p <= 9; ++p)
+            QTest::addRow("%d", p) << p << false << "! " << orange;
+        QTest::newRow("10 is out of range") << 10 << false << "" << label;
+        QTest::newRow("-1 is out of range") << -1 << false << "" << label;
+        QTest::newRow("1, completed") << 1 << true << "!!! " << dim;
+        QTest::newRow("7, completed") << 7 << true << "! " << dim;
+    }
+
+    // The mark before the title and its colour over the whole priority range of a task in an
+    // ordinary list.
+    void priorityMarks()
+    {
+        QFETCH(int, priority);
+        QFETCH(bool, completed);
+        QFETCH(int, color);
+        JVItem item;
+        item.isTask = true;
+        item.identifier = QStringLiteral("t1");
+        item.title = QStringLiteral("Plan");
+        item.priority = priority;
+        item.isCompleted = completed;
+        const TaskRowContent row = TaskRowContent::make(item, baseOptions());
+        QTEST(row.prefix, "prefix");
+        if (!row.prefix.isEmpty())
+            QCOMPARE(int(row.prefixColor), color);
+        QCOMPARE(row.title, QStringLiteral("Plan"));
+    }
+
     // The marks before open and completed subtasks are glyphs the default fonts have, so no row
     // shows an empty box in their place.
     void subtaskMarksAreInTheFont()
@@ -445,6 +487,12 @@ private slots:
                                 << "" << false << false << -1 << 1 << "ann@example.org";
         QTest::newRow("web host") << "https://www.example.org/a/b?c=d"
                                   << "" << false << false << -1 << 1 << "www.example.org";
+        QTest::newRow("phone with slashes") << "tel://%2B49123"
+                                            << "" << false << false << -1 << 1 << "+49123";
+        QTest::newRow("phone without slashes") << "tel:%2B49%20123"
+                                               << "" << false << false << -1 << 1 << "+49 123";
+        QTest::newRow("message with slashes") << "sms://0301234567"
+                                              << "" << false << false << -1 << 1 << "0301234567";
         QTest::newRow("mail message") << "message:%3C1234@mail.example.org%3E"
                                       << "" << false << false << -1 << 1 << "Mail Link";
         const QString notes =
