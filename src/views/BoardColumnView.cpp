@@ -13,6 +13,7 @@
 #include "BoardRegrouping.h"
 
 #include "actions/EditNeighbourServices.h"
+#include "actions/LatestTask.h"
 #include "actions/TaskCheckAnimation.h"
 #include "actions/TaskEdits.h"
 #include "itemstore/JVDB.h"
@@ -596,8 +597,10 @@ bool BoardColumnView::acceptDrop(const QMimeData &data, BoardDropRules::Place pl
                 BoardColumnValue::current(viewData(), currentViewCode(viewData()), m_column.title);
             for (const QString &identifier : plan.identifiers) {
                 if (const JVItem *task = storeTask(identifier)) {
-                    JVItem copy = *task;
-                    value.applyTo(m_edits, copy, list);
+                    // The published task with the queued edits laid over: a second move
+                    // before the store published the first replaces the first one's value.
+                    if (std::optional<JVItem> latest = LatestTask::of(*task))
+                        value.applyTo(m_edits, *latest, list);
                 }
             }
         }
@@ -662,8 +665,8 @@ bool BoardColumnView::acceptHeaderDrop(const QMimeData &data, bool fromThisProce
             BoardColumnValue::current(viewData(), currentViewCode(viewData()), m_column.title);
         for (const QString &identifier : dropped) {
             if (const JVItem *task = storeTask(identifier)) {
-                JVItem copy = *task;
-                value.applyTo(m_edits, copy, list);
+                if (std::optional<JVItem> latest = LatestTask::of(*task))
+                    value.applyTo(m_edits, *latest, list);
             }
         }
     }

@@ -581,6 +581,18 @@ void BoardPage::scrollToFirstColumn()
 
 // --- moves
 
+// The selection holds the copies the cards were selected with: a card moved a moment ago is still
+// selected with the fields it had before that move. Each task is taken anew (published, with the
+// queued edits laid over), so that the column's value replaces what the task holds now; a task
+// another program deleted is left alone.
+void BoardPage::applyToSelection(const BoardColumnValue &value, const List &list)
+{
+    for (const JVItem &selected : viewData().viewState().currentSelectedItems()) {
+        if (std::optional<JVItem> item = LatestTask::of(selected))
+            value.applyTo(m_edits, *item, list);
+    }
+}
+
 void BoardPage::moveCurrentItemLeft()
 {
     const int i = selectedColumn();
@@ -591,8 +603,7 @@ void BoardPage::moveCurrentItemLeft()
         return;
     const BoardColumnValue value = BoardColumnValue::current(
         viewData(), viewCode(viewData().currentView()), m_boards.at(i - 1).title);
-    for (JVItem item : viewData().viewState().currentSelectedItems())
-        value.applyTo(m_edits, item, list);
+    applyToSelection(value, *list);
     viewData().viewState().requestItemsRefresh();
     viewData().viewState().announceSelectedItems();
 }
@@ -607,8 +618,7 @@ void BoardPage::moveCurrentItemRight()
         return;
     const BoardColumnValue value = BoardColumnValue::current(
         viewData(), viewCode(viewData().currentView()), m_boards.at(i + 1).title);
-    for (JVItem item : viewData().viewState().currentSelectedItems())
-        value.applyTo(m_edits, item, list);
+    applyToSelection(value, *list);
     viewData().viewState().requestItemsRefresh();
     viewData().viewState().announceSelectedItems();
 }

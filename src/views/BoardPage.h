@@ -26,6 +26,7 @@ class JVData;
 class TaskEdits;
 
 class BoardColumnView;
+class BoardColumnValue;
 
 // The board: the current list as one row of columns by date, priority, list or tag (view
 // states 10 to 13), the memo column first when the list has a memo, and a bar below with the
@@ -91,6 +92,8 @@ public:
     QList<JVItem> shownSelection() const;
 
     // --- moves and subtasks
+    // Gives every selected task, as it is now, the value of a neighbouring column.
+    void applyToSelection(const BoardColumnValue &value, const List &list);
     void moveCurrentItemLeft();
     void moveCurrentItemRight();
     void moveCurrentItemUp();

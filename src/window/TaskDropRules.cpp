@@ -430,14 +430,16 @@ bool TaskDropRules::dropItemByTag(const List *list, JVItem &item, const JVItem *
         return false;
     }
     if (primaryKeyOf(list) == QLatin1String("tag")) {
+        // The other tags go first, so that the column's tags are appended at the end of the
+        // text rather than leaving a gap where a tag was taken out before them.
         const QStringList sectionTags = sectionKey.split(QStringLiteral(", "), Qt::SkipEmptyParts);
-        for (const QString &tag : sectionTags) {
-            if (!hasTagText(item, tag))
-                addTagText(item, tag);
-        }
         for (const QString &tag : order) {
             if (!sectionTags.contains(tag) && hasTagText(item, tag))
                 removeTagText(item, tag);
+        }
+        for (const QString &tag : sectionTags) {
+            if (!hasTagText(item, tag))
+                addTagText(item, tag);
         }
         if (!above && !below) {
             settle(item);
@@ -448,13 +450,14 @@ bool TaskDropRules::dropItemByTag(const List *list, JVItem &item, const JVItem *
     if (!above && !below)
         return false;
     const JVItem &reference = above ? *above : *below;
+    // Taken out first, then appended, as above.
     for (const QString &tag : order) {
-        const bool has = hasTagText(reference, tag);
-        const bool mine = hasTagText(item, tag);
-        if (has && !mine)
-            addTagText(item, tag);
-        else if (!has && mine)
+        if (!hasTagText(reference, tag) && hasTagText(item, tag))
             removeTagText(item, tag);
+    }
+    for (const QString &tag : order) {
+        if (hasTagText(reference, tag) && !hasTagText(item, tag))
+            addTagText(item, tag);
     }
     return false;
 }

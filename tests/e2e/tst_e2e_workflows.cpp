@@ -30,7 +30,8 @@
 // program changed or deleted the task's file works on the task as it is then; a template's tasks,
 // added one a second, are all on disk when the program is ended at once; the new-task window's
 // quick actions keep the typed title; the Today page's cards reorder by a drag and their Edit
-// selects the task; the Task window follows a change made on the board.
+// selects the task; the Task window follows a change made on the board; a card moved twice
+// between tag columns, by keys or by drags, holds only the last column's tag.
 class TestE2eWorkflows : public QObject
 {
     Q_OBJECT
@@ -785,6 +786,185 @@ private slots:
         QVERIFY2(!notes.contains(u"#Home"), qPrintable(notes));
         QVERIFY2(notes.contains(u"AA and AAA"), qPrintable(notes));
         QCOMPARE(valueOf(file, QStringLiteral("SUMMARY")), QStringLiteral("Buy batteries"));
+        terminate(run);
+    }
+
+    // On the board by tag (tag order #Someday, #Hide; "No Tags" last), a card moved twice to
+    // another tag column, by Alt+Left/Alt+Right on the selected card or by a drag with the
+    // mouse, stands in the last column alone: each move replaces the tag of the tag order that
+    // the card holds with the column's tag, whether that tag came from the file or from the move
+    // before, and whether the card was clicked afresh between the moves or not.
+    void aCardMovedTwiceStandsInTheLastTagColumnAlone_data()
+    {
+        QTest::addColumn<QByteArray>("notes"); // the file's DESCRIPTION, none when empty
+        QTest::addColumn<QString>("first");    // the column of the first move
+        QTest::addColumn<QString>("second");   // the column of the second move
+        QTest::addColumn<QString>("key");      // the key of both moves, none: a drag
+        QTest::addColumn<bool>("clickAfresh"); // the card clicked again before the second
+        QTest::addColumn<QString>("expected"); // the notes after both moves
+        QTest::addColumn<QString>("list");     // the sidebar's list clicked first; none: All Lists
+        QTest::newRow("keys from No Tags") << QByteArray() << "#Hide"
+                                           << "#Someday"
+                                           << "alt+Left" << false << "#Someday" << QString();
+        QTest::newRow("keys from No Tags, clicked afresh")
+            << QByteArray() << "#Hide"
+            << "#Someday"
+            << "alt+Left" << true << "#Someday" << QString();
+        QTest::newRow("keys from No Tags, in the task's list") << QByteArray() << "#Hide"
+                                                               << "#Someday"
+                                                               << "alt+Left" << false << "#Someday"
+                                                               << "Groceries";
+        QTest::newRow("keys from a tag of the file")
+            << QByteArray("Fix the lamp #Someday") << "#Hide"
+            << "No Tags"
+            << "alt+Right" << false << "Fix the lamp" << QString();
+        QTest::newRow("drags from No Tags")
+            << QByteArray() << "#Hide"
+            << "#Someday" << QString() << true << "#Someday" << QString();
+        QTest::newRow("drags from No Tags, in the task's list")
+            << QByteArray() << "#Hide"
+            << "#Someday" << QString() << false << "#Someday"
+            << "Groceries";
+    }
+
+    void aCardMovedTwiceStandsInTheLastTagColumnAlone()
+    {
+        QFETCH(QByteArray, notes);
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QFETCH(QString, key);
+        QFETCH(bool, clickAfresh);
+        QFETCH(QString, expected);
+        QFETCH(QString, list);
+        jv::test::FixtureCopy vdir(QStringLiteral("app/vdir"));
+        const QString file = vdir.path(QStringLiteral("personal/groceries/lamp.ics"));
+        QByteArray lamp = lemons("Lamp", notes);
+        lamp.replace("5f1c2a11-lemons", "5f1c2a13-lamp");
+        if (notes.isEmpty())
+            lamp.replace("DESCRIPTION:\r\n", "");
+        QVERIFY(writeFile(file, lamp));
+        Run run;
+        start(run, vdir.root(), {}, {},
+              {{QStringLiteral("v3Tags"),
+                QVariantList{QStringLiteral("#Someday"), QStringLiteral("#Hide")}},
+               {QStringLiteral("v3TagOnNotes"), true}});
+        if (QTest::currentTestFailed())
+            return;
+        if (!list.isEmpty()) {
+            // The list clicked in the sidebar, where the window last drew it.
+            QRegularExpressionMatch row;
+            QVERIFY2(run.waitFor(QRegularExpression(QStringLiteral("list ") +
+                                                    QRegularExpression::escape(list) +
+                                                    QStringLiteral("@(\\d+),(\\d+)")),
+                                 0, &row),
+                     run.output.constData());
+            QVERIFY2(run.activateShown(QStringLiteral("mainWindow")) != 0, run.output.constData());
+            const qsizetype clicked = run.output.size();
+            QVERIFY(run.click(row, 1));
+            QVERIFY2(
+                run.waitFor(QRegularExpression(QStringLiteral("window shows 3 tasks")), clicked),
+                run.output.mid(clicked).constData());
+        }
+        selectTask(run, QStringLiteral("5f1c2a13-lamp"), nullptr);
+        if (QTest::currentTestFailed())
+            return;
+        qsizetype mark = run.output.size();
+        const quint64 window = run.activateShown(QStringLiteral("mainWindow"));
+        QVERIFY2(window != 0, run.output.constData());
+        // The window over the whole screen, so that the three columns are on it.
+        QVERIFY(run.xdotool({QStringLiteral("windowmove"), QStringLiteral("--sync"),
+                             QString::number(window), QStringLiteral("0"), QStringLiteral("0")}));
+        QVERIFY(
+            run.xdotool({QStringLiteral("windowsize"), QStringLiteral("--sync"),
+                         QString::number(window), QStringLiteral("1280"), QStringLiteral("800")}));
+        QVERIFY(run.xdotool({QStringLiteral("key"), QStringLiteral("ctrl+0")}));
+        QVERIFY2(run.waitFor(QRegularExpression(QStringLiteral("board column \"Today\" at")), mark),
+                 run.output.right(8000).constData());
+        mark = run.output.size();
+        QVERIFY(run.xdotool({QStringLiteral("key"), QStringLiteral("ctrl+4")}));
+
+        // The card's place as the board drew it last, as a card of column `column`.
+        const auto cardIn = [](const QString &column) {
+            return QRegularExpression(
+                QStringLiteral("board column \"") + QRegularExpression::escape(column) +
+                QStringLiteral("\" at \\d+,\\d+[^\n]*\n(?:[^\n]*board card [^\n]*\n)*?[^\n]*"
+                               "board card 5f1c2a13-lamp at (\\d+),(\\d+)"));
+        };
+        const auto columnAt = [](const QString &column) {
+            return QRegularExpression(QStringLiteral("board column \"") +
+                                      QRegularExpression::escape(column) +
+                                      QStringLiteral("\" at (\\d+),(\\d+)"));
+        };
+        const QRegularExpression press(
+            QStringLiteral("board press in column \"[^\"]*\" on ([^\n]*)"));
+        // Presses on the card where the board drew it last in `column`, until the press meets
+        // the card (the board may have been laid out again in between); the button stays down.
+        const auto pressCard = [&](const QString &column, qsizetype from, QPoint *at) {
+            for (int attempt = 1;; ++attempt) {
+                QVERIFY2(run.waitFor(cardIn(column), from),
+                         run.output.mid(from).right(8000).constData());
+                *at = placeOf(newest(run, cardIn(column), from));
+                const qsizetype pressed = run.output.size();
+                QVERIFY(run.xdotool(mouseAt(*at)));
+                QVERIFY(run.xdotool({QStringLiteral("mousedown"), QStringLiteral("1")}));
+                QRegularExpressionMatch met;
+                QVERIFY2(run.waitFor(press, pressed, &met),
+                         run.output.mid(from).right(8000).constData());
+                if (met.captured(1) == QLatin1String("card 5f1c2a13-lamp"))
+                    return;
+                QVERIFY(run.xdotool({QStringLiteral("mouseup"), QStringLiteral("1")}));
+                QVERIFY2(attempt < 3, run.output.mid(from).right(8000).constData());
+            }
+        };
+        const QString start = notes.isEmpty() ? QStringLiteral("No Tags")
+                                              : QString::fromUtf8(notes).section(u' ', -1);
+        // One move of the card from column `from` to column `to`, and the file read after.
+        const auto move = [&](const QString &from, const QString &to, bool click) {
+            const qsizetype moved = run.output.size();
+            QPoint at;
+            if (key.isEmpty()) {
+                const QRegularExpression drop(QStringLiteral("board drop onto column \"[^\"]*\""));
+                for (int drag = 1;; ++drag) {
+                    pressCard(from, mark, &at);
+                    if (QTest::currentTestFailed())
+                        return;
+                    const qsizetype dragged = run.output.size();
+                    QVERIFY(moveAndRelease(run, at, placeOf(newest(run, columnAt(to), mark))));
+                    if (run.waitFor(drop, dragged, nullptr, 30000))
+                        break;
+                    QVERIFY2(drag < 3, run.output.mid(mark).right(8000).constData());
+                }
+            } else {
+                if (click) {
+                    pressCard(from, mark, &at);
+                    if (QTest::currentTestFailed())
+                        return;
+                    QVERIFY(run.xdotool({QStringLiteral("mouseup"), QStringLiteral("1")}));
+                }
+                QVERIFY(run.xdotool({QStringLiteral("key"), key}));
+            }
+            // The card stands in the column it was moved to, and the file says so.
+            QVERIFY2(run.waitFor(cardIn(to), moved, nullptr, 60000),
+                     run.output.mid(moved).right(8000).constData());
+            if (to == QLatin1String("No Tags")) {
+                QTRY_VERIFY2_WITH_TIMEOUT(
+                    !valueOf(file, QStringLiteral("DESCRIPTION")).contains(from),
+                    qPrintable(valueOf(file, QStringLiteral("DESCRIPTION"))), 60000);
+            } else {
+                QTRY_VERIFY2_WITH_TIMEOUT(valueOf(file, QStringLiteral("DESCRIPTION")).contains(to),
+                                          qPrintable(valueOf(file, QStringLiteral("DESCRIPTION"))),
+                                          60000);
+            }
+        };
+        move(start, first, true);
+        if (QTest::currentTestFailed())
+            return;
+        move(first, second, clickAfresh);
+        if (QTest::currentTestFailed())
+            return;
+        // Only the last column's tag is left, with the rest of the notes.
+        QCOMPARE(valueOf(file, QStringLiteral("DESCRIPTION")).trimmed(), expected);
+        QCOMPARE(valueOf(file, QStringLiteral("SUMMARY")), QStringLiteral("Lamp"));
         terminate(run);
     }
 

@@ -15,6 +15,7 @@
 #include "views/BoardPage.h"
 #include "window/PaneState.h"
 #include "window/TaskClipboard.h"
+#include "window/TaskDropRules.h"
 #include "window/TaskListTheme.h"
 #include "window/TaskRowDelegate.h"
 
@@ -267,6 +268,211 @@ private slots:
             }
         }
         QToolTip::hideText();
+    }
+
+    // The list rule of a hand-made move (a card moved within its column, on the board by list
+    // or a board whose list sorts by list): alone in a column, the task takes the column's list
+    // when the list sorts first by list; between neighbours it takes the list of the one above
+    // (else below), except where, sorting by list second, its own list already lies between
+    // theirs in the list order. "dndListOff" keeps the list. Lists by their place in the
+    // store's list order: 0 the earlier of Errands and Inbox, 1 the later; -1 none.
+    void listRuleOfAMove_data()
+    {
+        QTest::addColumn<QString>("primary"); // the list's first sort key
+        QTest::addColumn<bool>("listOff");
+        QTest::addColumn<int>("item");
+        QTest::addColumn<int>("above");
+        QTest::addColumn<int>("below");
+        QTest::addColumn<int>("section"); // the column's list; -1 a title of no list
+        QTest::addColumn<int>("movedTo"); // the list written; -1 none
+        QTest::addColumn<bool>("stop");
+        const QString list = QStringLiteral("listOrder");
+        const QString date = QStringLiteral("dateA");
+        QTest::newRow("alone, by list: the column's list")
+            << list << false << 0 << -1 << -1 << 1 << 1 << true;
+        QTest::newRow("alone, by list, a title of no list")
+            << list << false << 0 << -1 << -1 << -1 << -1 << false;
+        QTest::newRow("alone, by list, list moves off")
+            << list << true << 0 << -1 << -1 << 1 << -1 << false;
+        QTest::newRow("alone, by date first") << date << false << 0 << -1 << -1 << 1 << -1 << false;
+        QTest::newRow("by list: the list of the one above")
+            << list << false << 0 << 1 << 0 << -1 << 1 << false;
+        QTest::newRow("by list: the one below when none is above")
+            << list << false << 0 << -1 << 1 << -1 << 1 << false;
+        QTest::newRow("by list, the same list above")
+            << list << false << 1 << 1 << 0 << -1 << -1 << false;
+        QTest::newRow("by list, list moves off, still the neighbour's")
+            << list << true << 0 << 1 << -1 << -1 << 1 << false;
+        QTest::newRow("by date: already after the list above, settled")
+            << date << false << 1 << 0 << -1 << -1 << -1 << true;
+        QTest::newRow("by date: before the list below, settled")
+            << date << false << 0 << -1 << 1 << -1 << -1 << true;
+        QTest::newRow("by date: ahead of the list above, takes it")
+            << date << false << 0 << 1 << -1 << -1 << 1 << false;
+        QTest::newRow("by date, list moves off: kept")
+            << date << true << 0 << 1 << -1 << -1 << -1 << false;
+    }
+
+    void listRuleOfAMove()
+    {
+        QFETCH(QString, primary);
+        QFETCH(bool, listOff);
+        QFETCH(int, item);
+        QFETCH(int, above);
+        QFETCH(int, below);
+        QFETCH(int, section);
+        QFETCH(int, movedTo);
+        QFETCH(bool, stop);
+
+        // The two lists of tasks in the store's list order, and a task of each.
+        QStringList titles;
+        QList<JVItem> tasks;
+        for (const QString &identifier : JVDB::shared().listOrder()) {
+            const QString title = JVDB::shared().listTitleForIdentifier(identifier);
+            if (title != QLatin1String("Errands") && title != QLatin1String("Inbox"))
+                continue;
+            titles << title;
+            for (const JVItem &task : JVDB::shared().tasksArray()) {
+                if (task.calendarJVIdentifier == identifier) {
+                    tasks << task;
+                    break;
+                }
+            }
+        }
+        QCOMPARE(titles.size(), 2);
+        QCOMPARE(tasks.size(), 2);
+        Defaults::standard().setValue(settingsKeyName(SettingsKey::dndListOff), listOff);
+        List all;
+        all.type = ListType::All;
+        all.reminderCalendars = QStringList();
+        all.sorts = QStringList{primary, QStringLiteral("sort")};
+
+        RecordingTaskEdits edits;
+        JVItem moved = tasks.at(item);
+        const TaskDropRules::ListResult result = TaskDropRules::dropItemByList(
+            edits, &all, moved, above >= 0 ? &tasks.at(above) : nullptr,
+            below >= 0 ? &tasks.at(below) : nullptr,
+            section >= 0 ? titles.at(section) : QStringLiteral("Nowhere"));
+        const QStringList expected =
+            movedTo >= 0
+                ? QStringList{QStringLiteral("changeList ") + tasks.at(item).externalIdentifier +
+                              QLatin1Char(' ') + titles.at(movedTo)}
+                : QStringList();
+        QCOMPARE(edits.lines(), expected);
+        QCOMPARE(result.stop, stop);
+        QCOMPARE(result.listChanged, movedTo >= 0);
+        Defaults::standard().removeObjectForKey(settingsKeyName(SettingsKey::dndListOff));
+    }
+
+    // The tag rule of a hand-made move, over the tag order #home, #town (tags in the title):
+    // "No Tags" takes every tag of the order off and lets the next key decide; a tag column of
+    // a list sorted first by tag gives the column's tags in place of the others of the order,
+    // and settles the task when it is alone there; sorting by tag later, the task takes the
+    // tags of the order that its neighbour above (else below) holds. Tags outside the order,
+    // and a longer word that starts with a tag, are left as they are; the tags taken off go
+    // before the new ones are appended, so no gap is left in the title.
+    void tagRuleOfAMove_data()
+    {
+        QTest::addColumn<QString>("primary");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("above"); // a neighbour's title; empty: none
+        QTest::addColumn<QString>("below");
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("after"); // the task's title after the rule
+        QTest::addColumn<bool>("stop");
+        const QString tag = QStringLiteral("tag");
+        const QString date = QStringLiteral("dateA");
+        QTest::newRow("No Tags takes the order's tags off") << tag << "Plants #garden #home #town"
+                                                            << "Bread"
+                                                            << ""
+                                                            << "No Tags"
+                                                            << "Plants #garden" << false;
+        QTest::newRow("No Tags, sorting by date") << date << "Plants #home"
+                                                  << ""
+                                                  << ""
+                                                  << "No Tags"
+                                                  << "Plants" << false;
+        QTest::newRow("No Tags leaves a longer word") << tag << "Plants #homework"
+                                                      << ""
+                                                      << ""
+                                                      << "No Tags"
+                                                      << "Plants #homework" << false;
+        QTest::newRow("a tag column, alone: replaced, settled") << tag << "Plants #home"
+                                                                << ""
+                                                                << ""
+                                                                << "#town"
+                                                                << "Plants #town" << true;
+        QTest::newRow("a tag column between neighbours: replaced, next key")
+            << tag << "Plants #home"
+            << "Stamps #town"
+            << ""
+            << "#town"
+            << "Plants #town" << false;
+        QTest::newRow("a column of two tags") << tag << "Plants"
+                                              << ""
+                                              << ""
+                                              << "#home, #town"
+                                              << "Plants #home #town" << true;
+        QTest::newRow("the column's tag kept, the other taken off") << tag << "Plants #town #home"
+                                                                    << ""
+                                                                    << ""
+                                                                    << "#town"
+                                                                    << "Plants #town" << true;
+        QTest::newRow("by date: the tags of the one above") << date << "Plants #garden #home"
+                                                            << "Stamps #town"
+                                                            << "Bread #home"
+                                                            << "#home"
+                                                            << "Plants #garden #town" << false;
+        QTest::newRow("by date: the order's later tag taken off before the earlier is added")
+            << date << "Plants #town"
+            << "Bread #home"
+            << ""
+            << "#home"
+            << "Plants #home" << false;
+        QTest::newRow("by date: the one below when none is above") << date << "Plants"
+                                                                   << ""
+                                                                   << "Stamps #town #home"
+                                                                   << "#home"
+                                                                   << "Plants #home #town" << false;
+        QTest::newRow("by date, alone: nothing") << date << "Plants #home"
+                                                 << ""
+                                                 << ""
+                                                 << "#town"
+                                                 << "Plants #home" << false;
+    }
+
+    void tagRuleOfAMove()
+    {
+        QFETCH(QString, primary);
+        QFETCH(QString, title);
+        QFETCH(QString, above);
+        QFETCH(QString, below);
+        QFETCH(QString, section);
+        QFETCH(QString, after);
+        QFETCH(bool, stop);
+
+        JVUser::shared().setValue(SettingsKey::v3TagOnNotes, false);
+        std::optional<List> inbox = listTitled(QStringLiteral("Inbox"));
+        QVERIFY(inbox);
+        inbox->tags = QStringList{QStringLiteral("#home"), QStringLiteral("#town")};
+        inbox->sorts = QStringList{primary, QStringLiteral("sort")};
+        const auto taskTitled = [](const QString &text) {
+            JVItem task = JVDB::shared().tasksArray().constFirst();
+            task.title = text;
+            task.notes.clear();
+            task.realNotes.clear();
+            task.remindersTags.clear();
+            task.subtasks.clear();
+            return task;
+        };
+        JVItem moved = taskTitled(title);
+        const JVItem up = taskTitled(above);
+        const JVItem down = taskTitled(below);
+        const bool settled =
+            TaskDropRules::dropItemByTag(&*inbox, moved, above.isEmpty() ? nullptr : &up,
+                                         below.isEmpty() ? nullptr : &down, section);
+        QCOMPARE(moved.title, after);
+        QCOMPARE(settled, stop);
     }
 
     // A task dragged from "High Priority" to "Low Priority" gets priority 9 in its own file,
