@@ -128,6 +128,26 @@ std::shared_ptr<JVActionItem> completedState(JVItem &task, bool completed)
     return snapshot;
 }
 
+namespace {
+
+// The time of day the task's file gives its due date. It differs from the due date's own time
+// of day only on a day the clocks skipped it, where the file keeps the series' time (02:30)
+// and the due date is that time moved forward (03:30).
+std::optional<QTime> dueTimeOfDay(const JVItem &task)
+{
+    const ActionStoreAccess &store = ActionStoreAccess::shared();
+    if (!store.isConnected())
+        return std::nullopt;
+    const std::optional<calstore::Reminder> reminder =
+        store.reminderWithIdentifier(task.identifier);
+    if (!reminder || !reminder->dueDateComponents || reminder->dueDateComponents->isDateOnly())
+        return std::nullopt;
+    const calstore::DateComponents &due = *reminder->dueDateComponents;
+    return QTime(due.hour.value_or(0), due.minute.value_or(0), due.second.value_or(0));
+}
+
+} // namespace
+
 NextOccurrence nextOccurrence(const JVItem &task)
 {
     NextOccurrence result;
@@ -137,7 +157,9 @@ NextOccurrence nextOccurrence(const JVItem &task)
     const QDateTime due = fromReferenceSeconds(task.dueDateInt);
     const qint64 after = PerItemData::repeatAfter(task);
     const PerItemData::RepeatOffset offset = PerItemData::repeatOffset(task);
-    const std::optional<QDateTime> first = JVGlobal::nextOccurrenceDate(due, after, *rule, false);
+    const std::optional<QTime> timeOfDay = dueTimeOfDay(task);
+    const std::optional<QDateTime> first =
+        JVGlobal::nextOccurrenceDate(due, after, *rule, false, timeOfDay);
     // A rule that can never match has no next occurrence to move to.
     if (!first)
         return result;
@@ -146,7 +168,7 @@ NextOccurrence nextOccurrence(const JVItem &task)
     if (offset.type != 0 && toReferenceSeconds(next) == task.dueDateInt) {
         // The shift led back onto the current occurrence: the one after it is taken.
         const std::optional<QDateTime> second =
-            JVGlobal::nextOccurrenceDate(*first, after, *rule, false);
+            JVGlobal::nextOccurrenceDate(*first, after, *rule, false, timeOfDay);
         if (second)
             next = offsetDate(offset.type, offset.number, *second);
     }

@@ -145,10 +145,13 @@ struct FutureOccurrence
     QDateTime due;
 };
 
-// The coming occurrences of a repeating task, as "recurringTasksFuture" bounds them.
+// The coming occurrences of a repeating task, as "recurringTasksFuture" bounds them. Each is
+// stepped from the one before at the series' time of day `timeOfDay`, so that an occurrence
+// moved forward by the hour the clocks skip does not move the ones after it.
 QList<FutureOccurrence> futureOccurrenceDates(const QDateTime &due, const RecurrenceRule &rule,
                                               const PerItemData::RepeatOffset &offset,
-                                              const ItemConversionContext &context)
+                                              const ItemConversionContext &context,
+                                              const std::optional<QTime> &timeOfDay)
 {
     int maxCount = kMaxFutureOccurrences;
     std::optional<QDateTime> limit;
@@ -187,8 +190,8 @@ QList<FutureOccurrence> futureOccurrenceDates(const QDateTime &due, const Recurr
     else if (rule.recurrenceEnd && rule.recurrenceEnd->occurrenceCount > 0)
         maxCount = std::min(maxCount, rule.recurrenceEnd->occurrenceCount - 1);
 
-    const auto nextAfter = [&rule](const QDateTime &date) {
-        return JVGlobal::nextOccurrenceDate(date, 0, rule, true);
+    const auto nextAfter = [&rule, &timeOfDay](const QDateTime &date) {
+        return JVGlobal::nextOccurrenceDate(date, 0, rule, true, timeOfDay);
     };
     QList<FutureOccurrence> dates;
     QDateTime current = due;
@@ -306,8 +309,15 @@ QList<JVItem> itemsFromReminders(std::span<const Reminder> reminders,
 
         if (!rule || !due || context.recurringTasksFuture < 1)
             continue;
-        const QList<FutureOccurrence> dates = futureOccurrenceDates(
-            QDateTime::fromSecsSinceEpoch(*due), *rule, PerItemData::repeatOffset(item), context);
+        // The series' time of day is the one its file gives the due date.
+        std::optional<QTime> timeOfDay;
+        if (!reminder.dueDateComponents->isDateOnly())
+            timeOfDay = QTime(reminder.dueDateComponents->hour.value_or(0),
+                              reminder.dueDateComponents->minute.value_or(0),
+                              reminder.dueDateComponents->second.value_or(0));
+        const QList<FutureOccurrence> dates =
+            futureOccurrenceDates(QDateTime::fromSecsSinceEpoch(*due), *rule,
+                                  PerItemData::repeatOffset(item), context, timeOfDay);
         for (const FutureOccurrence &date : dates) {
             JVItem occurrence = item;
             occurrence.dueDateInt = toReferenceSeconds(date.due);

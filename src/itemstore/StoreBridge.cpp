@@ -22,6 +22,7 @@
 #include <QFileInfo>
 #include <QMutex>
 #include <QPointer>
+#include <QSet>
 #include <QThreadPool>
 
 namespace jv {
@@ -54,6 +55,35 @@ QStringList identifiersOf(const QList<Calendar> &calendars)
     identifiers.reserve(calendars.size());
     for (const Calendar &calendar : calendars)
         identifiers.append(calendar.calendarIdentifier);
+    return identifiers;
+}
+
+// The recorded entries to try for `calendar`, in the order they are tried. The entry that was
+// tied to this very calendar at the previous check comes first, whatever the order of the keys,
+// so that another entry with the same title and type cannot take the calendar before it. An
+// entry that was tied to another calendar still in the store is left to that calendar; the
+// other entries follow in the table's order, to be matched by title and type.
+QStringList candidateEntries(const QMap<QString, CalendarDescription> &remaining,
+                             const QMap<QString, QString> &previous, const Calendar &calendar,
+                             const QSet<QString> &present)
+{
+    QStringList sameCalendar;
+    QStringList others;
+    for (auto it = remaining.cbegin(); it != remaining.cend(); ++it) {
+        const auto was = previous.constFind(it.key());
+        if (was != previous.cend() && *was == calendar.calendarIdentifier)
+            sameCalendar.append(it.key());
+        else if (was == previous.cend() || !present.contains(*was))
+            others.append(it.key());
+    }
+    return sameCalendar + others;
+}
+
+QSet<QString> storeIdentifiersOf(const QList<Calendar> &calendars)
+{
+    QSet<QString> identifiers;
+    for (const Calendar &calendar : calendars)
+        identifiers.insert(calendar.calendarIdentifier);
     return identifiers;
 }
 
@@ -228,9 +258,11 @@ bool StoreBridge::validateConnection()
         store.beginCalendarCheck(true);
         m_fetch.tempCalendarTitles = titlesOf(*lists);
         QMap<QString, CalendarDescription> remaining = newLists;
+        const QSet<QString> present = storeIdentifiersOf(*lists);
         for (const Calendar &calendar : *lists) {
             bool found = false;
-            const QStringList candidates = remaining.keys();
+            const QStringList candidates = candidateEntries(
+                remaining, store.calendarMaps().prevCalendarIdentifiers, calendar, present);
             for (const QString &identifier : candidates) {
                 const CalendarDescription description = remaining.value(identifier);
                 const DescriptionMatch match =
@@ -275,9 +307,11 @@ bool StoreBridge::validateConnection()
     if (calendars) {
         m_fetch.tempCalendarTitles = titlesOf(*calendars);
         QMap<QString, CalendarDescription> remaining = newCalendars;
+        const QSet<QString> present = storeIdentifiersOf(*calendars);
         for (const Calendar &calendar : *calendars) {
             bool found = false;
-            const QStringList candidates = remaining.keys();
+            const QStringList candidates = candidateEntries(
+                remaining, store.calendarMaps().prevCalendarIdentifiers, calendar, present);
             for (const QString &identifier : candidates) {
                 const DescriptionMatch match =
                     matchCalendarDescription(identifier, remaining.value(identifier), calendar);

@@ -415,13 +415,19 @@ private:
 
 std::optional<QDateTime> nextDate(const QDateTime &date, qint64 after,
                                   const calstore::RecurrenceRule &rule, bool forFutureOccurrences,
-                                  qint64 referenceOffsetSeconds)
+                                  qint64 referenceOffsetSeconds,
+                                  std::optional<QTime> timeOfDay = std::nullopt)
 {
     if (!date.isValid())
         return std::nullopt;
     const QDateTime now = Clock::currentDateTime();
     const QDateTime local = date.toLocalTime();
-    WallClock start{local.date(), local.time()};
+    WallClock given{local.date(), local.time()};
+    // The series' time of day, when the date is that time moved forward by a gap.
+    if (timeOfDay && timeOfDay->isValid() && *timeOfDay != given.time &&
+        instant({given.date, *timeOfDay}) == date)
+        given.time = *timeOfDay;
+    WallClock start = given;
     if (after == 1)
         start.date = now.toLocalTime().date();
 
@@ -430,7 +436,7 @@ std::optional<QDateTime> nextDate(const QDateTime &date, qint64 after,
     if (!result)
         return std::nullopt;
     // A rule that could not be stepped leaves the date as it was given.
-    if (*result == WallClock{local.date(), local.time()})
+    if (*result == given)
         return date;
     const QDateTime moment = instant(*result);
     if (!moment.isValid())
@@ -442,9 +448,10 @@ std::optional<QDateTime> nextDate(const QDateTime &date, qint64 after,
 
 std::optional<QDateTime> nextOccurrenceDate(const QDateTime &date, qint64 after,
                                             const calstore::RecurrenceRule &rule,
-                                            bool forFutureOccurrences)
+                                            bool forFutureOccurrences,
+                                            std::optional<QTime> timeOfDay)
 {
-    return nextDate(date, after, rule, forFutureOccurrences, 0);
+    return nextDate(date, after, rule, forFutureOccurrences, 0, timeOfDay);
 }
 
 std::optional<QDateTime> nextAutomationDate(const QDateTime &date,

@@ -27,9 +27,13 @@ namespace jv::JVGlobal {
 // of day (the repeat counts from the completion day); `forFutureOccurrences` is true only when
 // the item store lists coming occurrences. A rule that cannot be stepped (interval below 1, a
 // frequency outside 0..3) gives `date` itself. None only when the rule can never match.
+// `timeOfDay` is the series' own time of day when `date` stands for it on a day on which that
+// time did not exist (02:30 read as 03:30 on the day the clocks skip an hour): the steps then
+// go on from that time, not from the moved one. Any other time of day is not used.
 std::optional<QDateTime> nextOccurrenceDate(const QDateTime &date, qint64 after,
                                             const calstore::RecurrenceRule &rule,
-                                            bool forFutureOccurrences);
+                                            bool forFutureOccurrences,
+                                            std::optional<QTime> timeOfDay = std::nullopt);
 
 // The next run of a scheduled automation: the same steps, without `after` and future listing,
 // but stepping only until a date is not earlier than 86,400 seconds before now, so an

@@ -5,6 +5,11 @@
 #include "itemstore/EditTransactionServices.h"
 #include "model/JVUser.h"
 
+#include <QScopeGuard>
+#include <QTimeZone>
+
+#include <ctime>
+
 using namespace jv;
 using namespace jv::test;
 
@@ -416,6 +421,127 @@ private slots:
         const qint64 due = lesson.dueDateInt;
         s.engine().skipRecurrenceTaskAction(lesson);
         QCOMPARE(lesson.dueDateInt, due);
+    }
+
+    // A daily or weekly series at 02:30 ticked across the day the clocks skip that hour: that
+    // occurrence is at 03:30, and the file keeps "02:30" (read forward by the gap), so the
+    // following occurrences are at 02:30 again. The repeated hour in autumn, a day without a
+    // time and a zone without changes keep their times as well.
+    void aSeriesKeepsItsTimeOfDayAcrossAClockChange_data()
+    {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::addColumn<QByteArray>("dates"); // the series' date lines
+        QTest::addColumn<bool>("afterCompletion");
+        QTest::addColumn<QDateTime>("firstTick");
+        QTest::addColumn<QString>("firstDue");
+        QTest::addColumn<QDateTime>("firstMoment"); // the task's due date after the first tick
+        QTest::addColumn<QDateTime>("secondTick");
+        QTest::addColumn<QString>("secondDue");
+
+        const QTimeZone berlin("Europe/Berlin");
+        const auto inBerlin = [&](int month, int day, int hour, int minute) {
+            return QDateTime(QDate(2027, month, day), QTime(hour, minute), berlin);
+        };
+        const auto inUtc = [](int month, int day, int hour, int minute) {
+            return QDateTime(QDate(2027, month, day), QTime(hour, minute), QTimeZone::utc());
+        };
+        QTest::newRow("daily, spring forward")
+            << QByteArray("Europe/Berlin")
+            << QByteArray("DTSTART;TZID=Europe/Berlin:20270327T023000\n"
+                          "DUE;TZID=Europe/Berlin:20270327T023000\nRRULE:FREQ=DAILY\n")
+            << false << inBerlin(3, 28, 1, 50) << "DUE;TZID=Europe/Berlin:20270328T023000"
+            << inBerlin(3, 28, 3, 30) << inBerlin(3, 28, 4, 0)
+            << "DUE;TZID=Europe/Berlin:20270329T023000";
+        QTest::newRow("weekly, spring forward")
+            << QByteArray("Europe/Berlin")
+            << QByteArray("DUE;TZID=Europe/Berlin:20270321T023000\nRRULE:FREQ=WEEKLY\n") << false
+            << inBerlin(3, 28, 1, 50) << "DUE;TZID=Europe/Berlin:20270328T023000"
+            << inBerlin(3, 28, 3, 30) << inBerlin(3, 28, 4, 0)
+            << "DUE;TZID=Europe/Berlin:20270404T023000";
+        QTest::newRow("after completion, spring forward")
+            << QByteArray("Europe/Berlin")
+            << QByteArray("DUE;TZID=Europe/Berlin:20270325T023000\nRRULE:FREQ=DAILY\n") << true
+            << inBerlin(3, 27, 10, 0) << "DUE;TZID=Europe/Berlin:20270328T023000"
+            << inBerlin(3, 28, 3, 30) << inBerlin(3, 28, 10, 0)
+            << "DUE;TZID=Europe/Berlin:20270329T023000";
+        QTest::newRow("daily, the repeated hour")
+            << QByteArray("Europe/Berlin")
+            << QByteArray("DUE;TZID=Europe/Berlin:20271030T023000\nRRULE:FREQ=DAILY\n") << false
+            << inBerlin(10, 31, 1, 50) << "DUE;TZID=Europe/Berlin:20271031T023000"
+            << QDateTime(QDate(2027, 10, 31), QTime(0, 30), QTimeZone::utc())
+            << inBerlin(10, 31, 4, 0) << "DUE;TZID=Europe/Berlin:20271101T023000";
+        QTest::newRow("all day") << QByteArray("Europe/Berlin")
+                                 << QByteArray("DUE;VALUE=DATE:20270327\nRRULE:FREQ=DAILY\n")
+                                 << false << inBerlin(3, 28, 1, 50) << "DUE;VALUE=DATE:20270329"
+                                 << inBerlin(3, 29, 0, 0) << inBerlin(3, 29, 4, 0)
+                                 << "DUE;VALUE=DATE:20270330";
+        QTest::newRow("a zone without changes")
+            << QByteArray("UTC") << QByteArray("DUE:20270327T023000Z\nRRULE:FREQ=DAILY\n") << false
+            << inUtc(3, 28, 1, 50) << "DUE:20270328T023000Z" << inUtc(3, 28, 2, 30)
+            << inUtc(3, 28, 4, 0) << "DUE:20270329T023000Z";
+    }
+
+    void aSeriesKeepsItsTimeOfDayAcrossAClockChange()
+    {
+        QFETCH(QByteArray, zone);
+        QFETCH(QByteArray, dates);
+        QFETCH(bool, afterCompletion);
+        QFETCH(QDateTime, firstTick);
+        QFETCH(QString, firstDue);
+        QFETCH(QDateTime, firstMoment);
+        QFETCH(QDateTime, secondTick);
+        QFETCH(QString, secondDue);
+
+        const QByteArray zoneBefore = qgetenv("TZ");
+        const auto restoreZone = qScopeGuard([&] {
+            qputenv("TZ", zoneBefore);
+            tzset();
+        });
+        qputenv("TZ", zone);
+        tzset();
+
+        ActionSession s(firstTick);
+        QVERIFY(s.fixture().write(
+            QStringLiteral("home/inbox/night-pills.ics"),
+            QByteArray("BEGIN:VCALENDAR\nVERSION:2.0\nPRODID:-//example.org//test//EN\n"
+                       "BEGIN:VTODO\nUID:night-pills\nDTSTAMP:20270101T000000Z\n"
+                       "SUMMARY:Night pills\n" +
+                       dates + "END:VTODO\nEND:VCALENDAR\n")
+                .replace("\n", "\r\n")));
+        const auto series = [&] {
+            QDirIterator it(s.fixture().path(QStringLiteral("home/inbox")),
+                            {QStringLiteral("*.ics")});
+            while (it.hasNext()) {
+                QFile file(it.next());
+                if (!file.open(QIODevice::ReadOnly))
+                    continue;
+                const QByteArray content = file.readAll();
+                if (content.contains("UID:night-pills\r\n") && content.contains("RRULE:"))
+                    return content;
+            }
+            return QByteArray();
+        };
+        const auto tick = [&](const QDateTime &now) {
+            // The clock follows virtual time: the day passes with its timers.
+            s.advance(double(s.clock().now().msecsTo(now)) / 1000.0);
+            JVDB::shared().resetEventStore();
+            s.refresh();
+            const ItemPtr pills = s.sharedTask(QStringLiteral("Night pills"));
+            QVERIFY(!pills->identifier.isEmpty());
+            if (afterCompletion)
+                PerItemData::saveRepeatAfter(*pills, 1);
+            s.engine().completeTaskNow(pills, true);
+            s.advance(0.1);
+        };
+
+        tick(firstTick);
+        QCOMPARE(itemLine(series(), QStringLiteral("DUE")), firstDue);
+        JVDB::shared().resetEventStore();
+        s.refresh();
+        QCOMPARE(s.task(QStringLiteral("Night pills")).dueDateInt, seconds(firstMoment));
+
+        tick(secondTick);
+        QCOMPARE(itemLine(series(), QStringLiteral("DUE")), secondDue);
     }
 
     // The move on tasks in memory: the date shift, the start span and the alarm rules.

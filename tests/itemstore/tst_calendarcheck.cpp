@@ -241,6 +241,94 @@ private slots:
         }
     }
 
+    // Two local folders share the title "Home". Each keeps the identifier it had at the last
+    // check, whichever of the two keys comes first in the table: a folder is known by its store
+    // identifier before any entry is matched by title and type.
+    void listsWithOneTitleKeepTheirIdentifiers_data()
+    {
+        QTest::addColumn<bool>("goneKeyFirst"); // the key of home-a sorts before home-b's
+        QTest::addColumn<QString>("change");
+        for (const bool first : {true, false}) {
+            const char *order = first ? "home-a's key first" : "home-a's key last";
+            QTest::addRow("home-a deleted, %s", order) << first << "delete";
+            QTest::addRow("home-a re-created, %s", order) << first << "re-create";
+            QTest::addRow("a new Home listed first, %s", order) << first << "add before";
+        }
+    }
+
+    void listsWithOneTitleKeepTheirIdentifiers()
+    {
+        QFETCH(bool, goneKeyFirst);
+        QFETCH(QString, change);
+
+        FixtureVdir vdir(QStringLiteral("check"));
+        writeCollection(vdir, QStringLiteral("home/home-a"), "Home", "#8E44AD");
+        writeCollection(vdir, QStringLiteral("home/home-b"), "Home", "#8E44AD");
+        const QString calendarA = QStringLiteral("home/home-a:reminders");
+        const QString calendarB = QStringLiteral("home/home-b:reminders");
+        StoreSession session(vdir.root(), localTime(2026, 3, 15, 10, 30));
+        session.launch();
+        session.refresh();
+
+        // The identifiers are random: give the two folders keys in the order of the row.
+        JVDBTestAccess access;
+        const QString low = QStringLiteral("11111111-1111-4111-8111-111111111111");
+        const QString high = QStringLiteral("EEEEEEEE-EEEE-4EEE-8EEE-EEEEEEEEEEEE");
+        const QString keyA = goneKeyFirst ? low : high;
+        const QString keyB = goneKeyFirst ? high : low;
+        const QMap<QString, QString> rename{{identifierOf(calendarA), keyA},
+                                            {identifierOf(calendarB), keyB}};
+        QCOMPARE(rename.size(), 2);
+        for (auto it = rename.cbegin(); it != rename.cend(); ++it) {
+            JVDB::CalendarMaps &maps = access.calendars();
+            maps.connectedLists.insert(it.value(), maps.connectedLists.take(it.key()));
+            maps.calendarIdentifiers.insert(it.value(), maps.calendarIdentifiers.take(it.key()));
+            for (List &list : access.listsArray()) {
+                if (list.identifier == it.key())
+                    list.identifier = it.value();
+            }
+        }
+        QCOMPARE(identifierOf(calendarA), keyA);
+        QCOMPARE(identifierOf(calendarB), keyB);
+        const int listsBefore = singleListCount();
+
+        QString newCalendar;
+        if (change != QLatin1String("add before"))
+            QVERIFY(vdir.remove(QStringLiteral("home/home-a")));
+        if (change == QLatin1String("re-create")) {
+            writeCollection(vdir, QStringLiteral("home/home-c"), "Home", "#8E44AD");
+            newCalendar = QStringLiteral("home/home-c:reminders");
+        } else if (change == QLatin1String("add before")) {
+            writeCollection(vdir, QStringLiteral("home/home-0"), "Home", "#8E44AD");
+            newCalendar = QStringLiteral("home/home-0:reminders");
+        }
+        refreshAfterOutsideChange(session);
+
+        JVDB &store = JVDB::shared();
+        QCOMPARE(identifierOf(calendarB), keyB);
+        QVERIFY(listWithIdentifier(keyB));
+        const QMap<QString, QString> &tied = store.calendarMaps().calendarIdentifiers;
+        QCOMPARE(tied.value(keyB), calendarB);
+        // The description of the deleted folder stays.
+        QVERIFY(store.calendarMaps().connectedLists.contains(keyA));
+        if (change == QLatin1String("delete")) {
+            QVERIFY(!tied.contains(keyA));
+            QCOMPARE(singleListCount(), listsBefore);
+        } else if (change == QLatin1String("re-create")) {
+            // No entry has the new folder's store identifier: it takes the free one by title
+            // and type.
+            QCOMPARE(identifierOf(newCalendar), keyA);
+            QCOMPARE(tied.value(keyA), newCalendar);
+            QCOMPARE(singleListCount(), listsBefore);
+        } else {
+            QCOMPARE(identifierOf(calendarA), keyA);
+            const QString added = identifierOf(newCalendar);
+            QCOMPARE(added.size(), 36);
+            QVERIFY(added != keyA && added != keyB);
+            QCOMPARE(singleListCount(), listsBefore + 1);
+        }
+    }
+
     void aHiddenListIsTiedToItsCalendarButNotListed()
     {
         FixtureVdir vdir(QStringLiteral("check"));

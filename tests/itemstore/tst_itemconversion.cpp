@@ -495,6 +495,12 @@ private slots:
             << 5 << weekly << mondayDue << 0
             << QList<QDateTime>{localTime(2026, 3, 23, 9, 0), localTime(2026, 3, 30, 9, 0)};
         QTest::newRow("seven: none") << 7 << daily << mondayDue << 0 << QList<QDateTime>{};
+        // 02:30 does not exist on 28 March 2027: that occurrence is at 03:30, the next ones are
+        // at 02:30 again.
+        QTest::newRow("across the hour the clocks skip")
+            << 2 << daily << localTime(2027, 3, 27, 2, 30) << 0
+            << QList<QDateTime>{localTime(2027, 3, 28, 3, 30), localTime(2027, 3, 29, 2, 30),
+                                localTime(2027, 3, 30, 2, 30)};
 
         RecurrenceRule endsAtDue = daily;
         endsAtDue.recurrenceEnd = calstore::RecurrenceEnd{mondayDue, 0};
