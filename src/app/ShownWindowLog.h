@@ -12,6 +12,8 @@ namespace jv {
 // and each that the program takes in as having the keyboard (it has then handled the window's
 // mapping, and sent the window manager any activation it asked for before that):
 //   window active: detailWindow 4194319
+// and each it hides again ("window hidden: ..."). Pop-ups (menus, completion lists) are said
+// only when they have an object name.
 // Something driving the program from outside (an end-to-end test, a script under a window
 // manager) finds a window by what it is, not by a title that the platform may decorate.
 class ShownWindowLog : public QObject

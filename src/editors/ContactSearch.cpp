@@ -2,10 +2,14 @@
 
 #include "editors/ContactSearch.h"
 
+#include "model/JVUser.h"
+#include "platform/RegularFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QStandardPaths>
 
 namespace jv {
 
@@ -173,20 +177,53 @@ QList<ContactAddress> ContactSearch::parse(const QByteArray &vcard)
     return result;
 }
 
+QString ContactSearch::defaultFolder()
+{
+    // Where vdirsyncer's and khard's own examples keep the address books, then the data home.
+    const QStringList candidates{
+        QDir::homePath() + QStringLiteral("/.contacts"),
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+            QStringLiteral("/contacts")};
+    for (const QString &candidate : candidates) {
+        const QFileInfo info(candidate);
+        if (info.isDir())
+            return candidate;
+    }
+    return {};
+}
+
+QString ContactSearch::folder()
+{
+    const QVariant stored = JVUser::shared().object(folderKey());
+    if (stored.typeId() == QMetaType::QString && !stored.toString().isEmpty())
+        return stored.toString();
+    return defaultFolder();
+}
+
 QList<ContactAddress> ContactSearch::readFolder(const QString &folder)
 {
     QList<ContactAddress> result;
     if (folder.isEmpty())
         return result;
+    // The folder holds vCard files, or address books (folders of vCard files) as a vdir does.
+    // Neither a linked file nor a linked address book is followed: the folder is written by
+    // other programs, and a link could lead the search anywhere.
     const QDir dir(folder);
-    const QFileInfoList files = dir.entryInfoList(
-        {QStringLiteral("*.vcf"), QStringLiteral("*.VCF")}, QDir::Files, QDir::Name);
-    for (const QFileInfo &info : files) {
-        if (info.size() > fileLimitBytes)
-            continue;
-        QFile file(info.filePath());
-        if (file.open(QIODevice::ReadOnly))
-            result += parse(file.readAll());
+    QStringList paths;
+    const QStringList patterns{QStringLiteral("*.vcf"), QStringLiteral("*.VCF")};
+    const auto addFiles = [&](const QDir &from) {
+        for (const QFileInfo &info :
+             from.entryInfoList(patterns, QDir::Files | QDir::NoSymLinks, QDir::Name))
+            paths << info.filePath();
+    };
+    addFiles(dir);
+    for (const QFileInfo &book :
+         dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name))
+        addFiles(QDir(book.filePath()));
+    for (const QString &path : paths) {
+        const RegularFile::Content content = RegularFile::read(path, fileLimitBytes);
+        if (content.data)
+            result += parse(*content.data);
     }
     return result;
 }

@@ -20,8 +20,9 @@ struct ContactAddress
     friend bool operator==(const ContactAddress &, const ContactAddress &) = default;
 };
 
-// The contacts of the location-alarm editor's search, read from a folder of vCard files (the
-// folder that vdirsyncer and khard keep; the setting "contactsFolder", empty by default).
+// The contacts of the location-alarm editor's search, read from a folder of vCard files or of
+// address books (folders of vCard files), as vdirsyncer and khard keep them: the setting
+// "contactsFolder", else "~/.contacts", else "contacts" in the data home, when present.
 // A contact is offered only when its first postal address carries a label (a TYPE), like
 // the design's contacts with labelled addresses.
 class ContactSearch
@@ -32,7 +33,13 @@ public:
     // Files larger than this are skipped (no vCard of a contact is that large).
     static constexpr qint64 fileLimitBytes = 1024 * 1024;
 
-    // Every usable contact of the vCard files in `folder` (sorted by file name).
+    // The folder the search reads: the setting, else the first present default folder; empty
+    // when there is none.
+    static QString folder();
+    static QString defaultFolder();
+
+    // Every usable contact of the vCard files in `folder` and in its address books, one level
+    // down (sorted by file name). Links are not followed; a file above the limit is skipped.
     static QList<ContactAddress> readFolder(const QString &folder);
     // The usable contacts of one vCard text (several cards may follow each other).
     static QList<ContactAddress> parse(const QByteArray &vcard);

@@ -12,8 +12,10 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QCompleter>
+#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -26,20 +28,41 @@
 
 namespace jv {
 
+namespace {
+
+// The search field takes Return for itself: it searches (or picks the result typed), and the
+// panel's default button "Done" is not pressed with it.
+class SearchField : public QLineEdit
+{
+public:
+    using QLineEdit::QLineEdit;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        QLineEdit::keyPressEvent(event);
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+            event->accept();
+    }
+};
+
+} // namespace
+
 LocationEditor::LocationEditor(QWidget *parent)
     : QWidget(parent)
     , m_placeSearch(new PlaceSearch(this))
 {
     setObjectName(QStringLiteral("locationEditor"));
 
-    m_search = new QLineEdit(this);
+    m_search = new SearchField(this);
     m_search->setObjectName(QStringLiteral("locationSearchField"));
     m_search->setPlaceholderText(tr("Search places"));
     m_search->setClearButtonEnabled(true);
     m_resultsModel = new QStringListModel(this);
     m_completer = new QCompleter(m_resultsModel, this);
     m_completer->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
-    m_completer->setWidget(m_search);
+    m_search->setCompleter(m_completer);
+    m_completer->popup()->setObjectName(QStringLiteral("locationResults"));
 
     m_arrive = new QRadioButton(tr("When I arrive..."), this);
     m_leave = new QRadioButton(tr("When I leave..."), this);
@@ -79,7 +102,11 @@ LocationEditor::LocationEditor(QWidget *parent)
     favourites->addWidget(m_favourites, 1);
     favourites->addWidget(m_add);
     favourites->addWidget(m_more);
+    m_contactsButton = new QPushButton(tr("Contacts..."), this);
+    m_contactsButton->setObjectName(QStringLiteral("contactsFolderButton"));
+    m_contactsButton->setAutoDefault(false);
     auto *buttons = new QHBoxLayout;
+    buttons->addWidget(m_contactsButton);
     buttons->addStretch();
     buttons->addWidget(m_cancel);
     buttons->addWidget(m_done);
@@ -109,6 +136,7 @@ LocationEditor::LocationEditor(QWidget *parent)
             &LocationEditor::favPopUpChosen);
     connect(m_add, &QToolButton::clicked, this, &LocationEditor::favAddButtonAction);
     connect(m_more, &QToolButton::clicked, this, &LocationEditor::favMoreButtonAction);
+    connect(m_contactsButton, &QPushButton::clicked, this, &LocationEditor::chooseContactsFolder);
     connect(m_done, &QPushButton::clicked, this, &LocationEditor::saveLocation);
     connect(m_cancel, &QPushButton::clicked, this, &LocationEditor::cancel);
     connect(m_map, &MapView::regionChangedByUser, this,
@@ -127,8 +155,8 @@ LocationEditor::LocationEditor(QWidget *parent)
 
     m_map->setRegion(20, 0, 8.0e6);
     loadFavLocations();
-    m_names =
-        ContactSearch::readFolder(JVUser::shared().object(ContactSearch::folderKey()).toString());
+    m_names = ContactSearch::readFolder(ContactSearch::folder());
+    m_contactsButton->setToolTip(contactsToolTip());
     m_search->setFocus();
     QTimer::singleShot(300, this, &LocationEditor::loadAndPressCurrentLocation);
 }
@@ -289,6 +317,36 @@ void LocationEditor::favMoreButtonAction()
     editor->open();
 }
 
+// --- contacts
+
+QString LocationEditor::contactsToolTip() const
+{
+    const QString folder = ContactSearch::folder();
+    return folder.isEmpty() ? tr("Choose the folder of your contacts (vCard files)")
+                            : tr("Contacts from %1").arg(folder);
+}
+
+void LocationEditor::chooseContactsFolder()
+{
+    auto *dialog = new QFileDialog(this, tr("Contacts Folder"), ContactSearch::folder());
+    dialog->setObjectName(QStringLiteral("contactsFolderDialog"));
+    dialog->setFileMode(QFileDialog::Directory);
+    dialog->setOption(QFileDialog::ShowDirsOnly);
+    dialog->setWindowModality(Qt::WindowModal);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QFileDialog::fileSelected, this, &LocationEditor::setContactsFolder);
+    dialog->open();
+}
+
+void LocationEditor::setContactsFolder(const QString &folder)
+{
+    JVUser::shared().setValue(ContactSearch::folderKey(), folder);
+    m_names = ContactSearch::readFolder(ContactSearch::folder());
+    m_contactsButton->setToolTip(contactsToolTip());
+    if (!m_search->text().isEmpty())
+        searchLocations(m_search->text());
+}
+
 // --- search
 
 void LocationEditor::searchLocations(const QString &text)
@@ -331,6 +389,11 @@ void LocationEditor::askForPlaceSearchAgreement(std::function<void()> then)
     box->addButton(tr("Cancel"), QMessageBox::RejectRole);
     box->setWindowModality(Qt::WindowModal);
     connect(box, &QMessageBox::finished, this, [this, box, allow, then] {
+        // The keyboard comes back to the panel (the window manager may give it to the
+        // opener's window), so that the results can be chosen with the keys.
+        window()->raise();
+        window()->activateWindow();
+        m_search->setFocus();
         if (box->clickedButton() == allow) {
             PlaceSearch::setAgreed(true);
             showMessage(QString());
@@ -378,6 +441,9 @@ void LocationEditor::checkValidLocation(const QString &text)
         searchPlaces(text);
         return;
     }
+    // The pick is made: the list closes.
+    if (m_completer->popup()->isVisible())
+        m_completer->popup()->hide();
     const Result &result = m_results.at(index);
     if (const auto *place = std::get_if<PlaceResult>(&result)) {
         m_titleString = place->name.isEmpty() ? text : place->name;

@@ -70,6 +70,8 @@ public:
     // Picks the result whose shown string equals `text`; any other text searches places.
     void checkValidLocation(const QString &text);
     void loadAndPressCurrentLocation();
+    // Stores the folder the contacts are read from and reads them again.
+    void setContactsFolder(const QString &folder);
     void saveLocation();
     void cancel();
 
@@ -82,6 +84,7 @@ public:
     QToolButton *moreButton() const { return m_more; }
     QPushButton *doneButton() const { return m_done; }
     QPushButton *cancelButton() const { return m_cancel; }
+    QPushButton *contactsButton() const { return m_contactsButton; }
     MapView *mapView() const { return m_map; }
     QLabel *messageLabel() const { return m_message; }
     PlaceSearch *placeSearch() const { return m_placeSearch; }
@@ -103,6 +106,8 @@ private:
     void favAddButtonAction();
     void favMoreButtonAction();
     void showMessage(const QString &text);
+    void chooseContactsFolder();
+    QString contactsToolTip() const;
     std::optional<SearchRegion> currentRegion() const;
 
     QList<ContactAddress> m_names;
@@ -130,6 +135,7 @@ private:
     QLabel *m_message = nullptr;
     QPushButton *m_done = nullptr;
     QPushButton *m_cancel = nullptr;
+    QPushButton *m_contactsButton = nullptr;
     PlaceSearch *m_placeSearch = nullptr;
     // The current position is asked of `CurrentPosition`; an answer to an older request (or
     // one that comes after the panel was hidden) is let go.

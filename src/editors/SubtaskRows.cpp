@@ -142,15 +142,18 @@ bool SubtaskRows::move(QList<int> rows, int target)
         insertAt = int(order.size());
     for (int i = 0; i < dragged.size(); ++i)
         order.insert(insertAt + i, dragged.at(i));
-    // The shown subtasks go back into the places the shown rows held in the full list.
-    QList<Subtask> reordered;
+    // The saved list after a reorder: the hidden (completed) subtasks first, in their order,
+    // then the shown rows in their new order.
+    QList<Subtask> all;
+    for (int i = 0; i < m_all.size(); ++i)
+        if (!m_shown.contains(i))
+            all << m_all.at(i);
+    const int hidden = int(all.size());
     for (const int row : order)
-        reordered << m_all.at(m_shown.at(row));
-    QList<int> places = m_shown;
-    std::sort(places.begin(), places.end());
-    QList<Subtask> all = m_all;
-    for (int i = 0; i < places.size(); ++i)
-        all[places.at(i)] = reordered.at(i);
+        all << m_all.at(m_shown.at(row));
+    QList<int> places;
+    for (int i = 0; i < count; ++i)
+        places << hidden + i;
     if (all == m_all)
         return false;
     m_all = all;

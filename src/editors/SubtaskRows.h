@@ -42,8 +42,8 @@ public:
     // Appends one open subtask per line; the number added.
     int paste(const QString &text);
     // Moves the rows as one block to the gap before `target` (0 to the row count), keeping
-    // their order. Hidden subtasks keep their places in the full list. Rows that are not there
-    // are ignored; false when nothing moved.
+    // their order. Hidden subtasks come first in the full list, in their order. Rows that are not
+    // there are ignored; false when nothing moved.
     bool move(QList<int> rows, int target);
     // Every subtask is completed (and there is one).
     bool allCompleted() const;

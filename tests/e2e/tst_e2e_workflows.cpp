@@ -19,6 +19,8 @@
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimeZone>
@@ -1056,6 +1058,123 @@ private slots:
                  qPrintable(due));
         terminate(run);
         QCOMPARE(added().size(), 1);
+    }
+
+    // The location panel of the new-task window, searched with Return: the panel stays and the
+    // search runs (a place service of the test's own answers one place); the question before
+    // the first search comes over the panel, which stays on the screen; the place picked from the
+    // list and "Done" give the new task its location alarm, read from its file.
+    void returnInThePlaceSearchSearchesAndKeepsThePanel()
+    {
+        // The place service: answers every request with one place and keeps what was asked.
+        QTcpServer service;
+        QVERIFY(service.listen(QHostAddress::LocalHost));
+        QStringList asked;
+        connect(&service, &QTcpServer::newConnection, &service, [&service, &asked] {
+            while (QTcpSocket *socket = service.nextPendingConnection()) {
+                connect(socket, &QTcpSocket::readyRead, socket, [socket, &asked] {
+                    const QByteArray request = socket->readAll();
+                    asked << QString::fromUtf8(request.left(request.indexOf('\r')));
+                    const QByteArray body = R"([{"lat":"54.3233","lon":"10.1394",)"
+                                            R"("name":"Harbour Office",)"
+                                            R"("display_name":"Harbour Office, Quay 1, Kiel"}])";
+                    socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n"
+                                  "Connection: close\r\nContent-Length: " +
+                                  QByteArray::number(body.size()) + "\r\n\r\n" + body);
+                    socket->disconnectFromHost();
+                });
+                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
+        jv::test::FixtureCopy vdir(QStringLiteral("app/vdir"));
+        Run run;
+        start(run, vdir.root(), {}, {},
+              {{QStringLiteral("placeSearchURL"),
+                QStringLiteral("http://127.0.0.1:%1/search").arg(service.serverPort())}});
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY2(run.activateShown(QStringLiteral("mainWindow")) != 0, run.output.constData());
+        const qsizetype beforeSheet = run.output.size();
+        QVERIFY(run.xdotool({QStringLiteral("key"), QStringLiteral("ctrl+n")}));
+        const quint64 sheet = run.activateShown(QStringLiteral("newTaskPanel"), beforeSheet);
+        QVERIFY2(sheet != 0, run.output.constData());
+        QVERIFY(run.xdotool({QStringLiteral("type"), QStringLiteral("--delay"),
+                             QStringLiteral("30"), QStringLiteral("Meet at the harbour")}));
+        qsizetype mark = run.output.size();
+        QVERIFY(run.xdotool({QStringLiteral("key"), QStringLiteral("ctrl+o")}));
+        QRegularExpressionMatch at;
+        QVERIFY2(run.waitFor(
+                     QRegularExpression(QStringLiteral("menu item \"Location\" at (\\d+),(\\d+)")),
+                     mark, &at),
+                 run.output.constData());
+        mark = run.output.size();
+        QVERIFY(run.click(at, 1));
+        const quint64 panel = run.activateShown(QStringLiteral("addLocationPanel"), mark);
+        QVERIFY2(panel != 0, run.output.constData());
+        // This desktop has no location service: the panel's current location ends in the
+        // alert that says so, which is closed before the search is typed.
+        QVERIFY2(run.activateShown(QStringLiteral("locationServiceAlert"), mark) != 0,
+                 run.output.constData());
+        QVERIFY(run.xdotool({QStringLiteral("key"), QStringLiteral("Escape")}));
+        QVERIFY2(
+            run.waitFor(QRegularExpression(QStringLiteral("window hidden: locationServiceAlert")),
+                        mark),
+            run.output.constData());
+        QVERIFY(run.desktop.activate(panel));
+
+        const QString panelHidden = QStringLiteral("window hidden: addLocationPanel %1").arg(panel);
+        QVERIFY(run.xdotool({QStringLiteral("type"), QStringLiteral("--delay"),
+                             QStringLiteral("30"), QStringLiteral("Harbour")}));
+        mark = run.output.size();
+        QVERIFY(run.xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
+        const quint64 question = run.activateShown(QStringLiteral("placeSearchAgreement"), mark);
+        QVERIFY2(question != 0, run.output.constData());
+        QVERIFY2(!run.output.mid(mark).contains(panelHidden.toUtf8()), run.output.constData());
+        // The question has the keyboard, and the panel under it is still on the screen.
+        const auto visible = [&run] {
+            QByteArray listed;
+            run.desktop.run(QStringLiteral("xdotool"),
+                            {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                             QStringLiteral("--classname"), QStringLiteral("jorvane")},
+                            &listed);
+            return listed.split('\n');
+        };
+        QByteArray active;
+        QVERIFY(run.desktop.run(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow")},
+                                &active));
+        QCOMPARE(active.trimmed(), QByteArray::number(question));
+        QVERIFY2(visible().contains(QByteArray::number(panel)), run.output.constData());
+        QVERIFY2(visible().contains(QByteArray::number(question)), run.output.constData());
+        QVERIFY(run.xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
+        QTRY_VERIFY_WITH_TIMEOUT(!asked.isEmpty(), 120000);
+        QVERIFY2(asked.first().contains(QStringLiteral("q=Harbour")), qPrintable(asked.first()));
+        const quint64 results = run.activateShown(QStringLiteral("locationResults"), mark);
+        QVERIFY2(results != 0, run.output.constData());
+        QVERIFY2(!run.output.mid(mark).contains(panelHidden.toUtf8()), run.output.constData());
+        // The place picked from the list, then "Done" (the default button, from the pop-up
+        // next to the field).
+        QVERIFY(run.xdotool({QStringLiteral("key"), QStringLiteral("Down")}));
+        mark = run.output.size();
+        QVERIFY(run.xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
+        QVERIFY2(
+            run.waitFor(QRegularExpression(QStringLiteral("window hidden: locationResults")), mark),
+            run.output.constData());
+        QVERIFY2(!run.output.mid(mark).contains(panelHidden.toUtf8()), run.output.constData());
+        QVERIFY(run.xdotool({QStringLiteral("key"), QStringLiteral("Tab")}));
+        QVERIFY(run.xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
+        QVERIFY2(run.waitFor(QRegularExpression(QRegularExpression::escape(panelHidden)), mark),
+                 run.output.constData());
+        QVERIFY(run.desktop.activate(sheet));
+        QVERIFY(run.xdotool({QStringLiteral("key"), QStringLiteral("ctrl+Return")}));
+        const auto added = [&vdir] {
+            return filesTitled(vdir.root(), QStringLiteral("Meet at the harbour"));
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(added().size(), 1, 120000);
+        const QString text = QString(added().first()).replace(QStringLiteral("\r\n "), QString());
+        QVERIFY2(text.contains(QStringLiteral("X-TITLE=Harbour Office:geo:54.3233,10.1394")),
+                 qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("X-APPLE-PROXIMITY:ARRIVE")), qPrintable(text));
+        terminate(run);
     }
 
     // Started with "jorvane3://opentoday" on a planned day: the third card dragged above the

@@ -12,9 +12,13 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 using namespace jv;
 using namespace jv::test;
@@ -102,6 +106,118 @@ private slots:
         editor.mapView()->panBy(QPoint(30, -20));
         QVERIFY(editor.hasPin());
         QCOMPARE(editor.pinLatitude(), editor.mapView()->centerLatitude());
+    }
+
+    // The trigger of a saved location both ways: a stored "proximity" of 1 is arriving, any
+    // other value leaving (also as another device stores it, a double); a location saved while
+    // arriving is stored with 1, while leaving with 2, and reads back the same way.
+    void savedProximityMapsToTheTrigger_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<bool>("arriving");
+        QTest::addColumn<int>("savedAs");
+        QTest::newRow("1 arrives") << QVariant(1) << true << 1;
+        QTest::newRow("2 leaves") << QVariant(2) << false << 2;
+        QTest::newRow("0 leaves") << QVariant(0) << false << 2;
+        QTest::newRow("3 leaves") << QVariant(3) << false << 2;
+        QTest::newRow("-1 leaves") << QVariant(-1) << false << 2;
+        QTest::newRow("1.0 arrives") << QVariant(1.0) << true << 1;
+        QTest::newRow("2.0 leaves") << QVariant(2.0) << false << 2;
+    }
+    void savedProximityMapsToTheTrigger()
+    {
+        QFETCH(QVariant, stored);
+        QFETCH(bool, arriving);
+        QFETCH(int, savedAs);
+        QVariantMap entry = SavedLocation{QStringLiteral("Dock"), 51.5, -0.1, 200, 1}.toMap();
+        entry.insert(QStringLiteral("proximity"), stored);
+        JVUser::shared().setValue(SettingsKey::v3Locations, QVariantList{entry});
+        LocationEditor editor;
+        // Start from the other trigger, so that the choice must set it.
+        editor.setArriving(!arriving);
+        editor.favPopUpChosen(1);
+        QCOMPARE(editor.isProximityEnter(), arriving);
+        QCOMPARE(editor.arriveButton()->isChecked(), arriving);
+        QCOMPARE(editor.leaveButton()->isChecked(), !arriving);
+        QCOMPARE(editor.mapView()->isInverse(), !arriving);
+        QCOMPARE(editor.addSavedLocation(QStringLiteral("Dock")), SavedLocations::AddResult::Added);
+        const QVariantList saved = JVUser::shared().object(SettingsKey::v3Locations).toList();
+        QCOMPARE(saved.size(), 2);
+        const QVariant proximity = saved.last().toMap().value(QStringLiteral("proximity"));
+        QCOMPARE(proximity.toInt(), savedAs);
+        // The saved one chosen again gives the same trigger, from the other one.
+        editor.setArriving(!arriving);
+        editor.favPopUpChosen(2);
+        QCOMPARE(editor.isProximityEnter(), arriving);
+    }
+
+    // Return in the search field searches and keeps the panel: the panel's default button
+    // "Done" is not pressed with it. (The first search asks before the text is sent.)
+    void returnInTheSearchKeepsThePanel()
+    {
+        QWidget opener;
+        opener.resize(400, 300);
+        opener.show();
+        auto *panel = new LocationPanel;
+        QSignalSpy closed(panel->editor(), &LocationEditor::closeRequested);
+        panel->showAsChildWindow(&opener, opener.mapToGlobal(QPoint(20, 20)));
+        QVERIFY(QTest::qWaitForWindowExposed(panel));
+        QLineEdit *field = panel->editor()->searchField();
+        field->setFocus();
+        QTest::keyClicks(field, QStringLiteral("Harbour"));
+        QTest::keyClick(field, Qt::Key_Return);
+        QVERIFY(panel->isVisible());
+        QCOMPARE(closed.size(), 0);
+        QTRY_VERIFY(panel->findChild<QMessageBox *>(QStringLiteral("placeSearchAgreement")));
+        auto *question = panel->findChild<QMessageBox *>(QStringLiteral("placeSearchAgreement"));
+        QTRY_VERIFY(question->isVisible());
+        // The question belongs to the panel (above it), not to the opener.
+        QCOMPARE(question->window()->parentWidget()->window(), panel);
+        question->reject();
+        QVERIFY(panel->isVisible());
+        QCOMPARE(closed.size(), 0);
+        delete panel;
+    }
+
+    // The contacts come from the chosen folder, or from "~/.contacts" when none is chosen, with
+    // address books one level down; a linked file or address book is not read.
+    void contactsFromTheFolder()
+    {
+        const QByteArray card = "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Main Street Bakery\r\n"
+                                "ADR;TYPE=work:;;1 Main St;Springfield;;12345;\r\nEND:VCARD\r\n";
+        const QByteArray linked = "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Main Linked\r\n"
+                                  "ADR;TYPE=home:;;2 Main St;Springfield;;12345;\r\nEND:VCARD\r\n";
+        QTemporaryDir home;
+        QTemporaryDir elsewhere;
+        const QByteArray oldHome = qgetenv("HOME");
+        qputenv("HOME", home.path().toUtf8());
+        const auto restore = qScopeGuard([&] { qputenv("HOME", oldHome); });
+        const auto write = [](const QString &path, const QByteArray &data) {
+            QDir().mkpath(QFileInfo(path).path());
+            QFile file(path);
+            return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
+        };
+        QVERIFY(write(home.filePath(QStringLiteral(".contacts/default/bakery.vcf")), card));
+        QVERIFY(write(elsewhere.filePath(QStringLiteral("book/linked.vcf")), linked));
+        QVERIFY(QFile::link(elsewhere.filePath(QStringLiteral("book/linked.vcf")),
+                            home.filePath(QStringLiteral(".contacts/default/linked.vcf"))));
+        QVERIFY(QFile::link(elsewhere.filePath(QStringLiteral("book")),
+                            home.filePath(QStringLiteral(".contacts/linkedbook"))));
+        {
+            LocationEditor editor;
+            QTest::keyClicks(editor.searchField(), QStringLiteral("main"));
+            QCOMPARE(editor.resultStrings(),
+                     QStringList{QStringLiteral("Main Street Bakery (Work)")});
+        }
+        // A folder chosen in the panel is stored and read at once.
+        {
+            LocationEditor editor;
+            editor.setContactsFolder(elsewhere.path());
+            QCOMPARE(JVUser::shared().object(SettingsKey::contactsFolder).toString(),
+                     elsewhere.path());
+            QTest::keyClicks(editor.searchField(), QStringLiteral("main"));
+            QCOMPARE(editor.resultStrings(), QStringList{QStringLiteral("Main Linked (Home)")});
+        }
     }
 
     // Zooming sets the radius from the span; switching to leaving shades the outside.

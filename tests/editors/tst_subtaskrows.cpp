@@ -162,7 +162,8 @@ private slots:
         QCOMPARE(list.shownCount(), 1);
     }
 
-    // Rows dragged to a gap, in the full list with hidden completed subtasks kept in place.
+    // Rows dragged to a gap. With completed subtasks hidden, the saved list holds the hidden
+    // ones first, in their order, then the shown rows in their new order.
     void move_data()
     {
         QTest::addColumn<QString>("start");
@@ -175,8 +176,10 @@ private slots:
         QTest::newRow("two rows as a block") << "abc" << false << QList<int>{0, 2} << 1 << "acb";
         QTest::newRow("order of the drag does not matter")
             << "abcd" << false << QList<int>{3, 1} << 0 << "bdac";
-        QTest::newRow("hidden completed keep their places")
-            << "aBcDe" << true << QList<int>{2} << 0 << "eBaDc";
+        QTest::newRow("hidden completed go first")
+            << "aBcDe" << true << QList<int>{2} << 0 << "BDeac";
+        QTest::newRow("hidden completed go first, open rows to the end")
+            << "AbCd" << true << QList<int>{0} << 2 << "ACdb";
         QTest::newRow("rows out of range are ignored")
             << "abc" << false << QList<int>{7, -2, 2} << 0 << "cab";
         QTest::newRow("a drop in place changes nothing")
