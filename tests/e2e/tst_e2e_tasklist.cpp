@@ -433,6 +433,34 @@ private slots:
         terminate(run);
     }
 
+    // The window's bar with a task selected offers the task's commands; Ctrl+N opens the
+    // new-task window, and while it is open the bar offers only the add button.
+    void theWindowBarOffersOnlyAddWhileTheNewTaskWindowIsOpen()
+    {
+        QTemporaryDir root;
+        writeStore(root.path());
+        Run run;
+        QVERIFY(QDir().mkpath(run.path("config") + QStringLiteral("/jorvane")));
+        {
+            jv::Defaults standard(run.path("config") + QStringLiteral("/jorvane/defaults.sqlite"));
+            standard.setBool(QStringLiteral("showWindowBar"), true);
+        }
+        start(run, root.path());
+        selectTask(run, QStringLiteral("home-plants"));
+        QVERIFY2(run.waitFor(QRegularExpression(QStringLiteral(
+                                 "window bar: addButton favButton checkButton editTitleButton")),
+                             120000),
+                 run.output.constData());
+        const qsizetype from = run.output.size();
+        QVERIFY(run.xdotool({QStringLiteral("key"), QStringLiteral("ctrl+n")}));
+        QVERIFY2(run.shownWindow(QStringLiteral("newTaskPanel"), from) != 0,
+                 run.output.constData());
+        QVERIFY2(run.waitFor(QRegularExpression(QStringLiteral("window bar: addButton\\r?\\n")),
+                             60000, from),
+                 run.output.mid(from).constData());
+        terminate(run);
+    }
+
     // The last row of "Home" dragged into the gap above the first: the list shows it first,
     // and the manual places kept for the tasks say so.
     void aRowDroppedAboveAnotherTakesItsPlace()
