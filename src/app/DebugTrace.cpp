@@ -21,6 +21,7 @@
 #include <QEvent>
 #include <QInputDialog>
 #include <QLabel>
+#include <QLayout>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -66,6 +67,19 @@ void DebugTrace::installOnce()
 
 bool DebugTrace::eventFilter(QObject *watched, QEvent *event)
 {
+    // The items of the window's bar once it has laid them out, in their order.
+    if (event->type() == QEvent::LayoutRequest) {
+        if (auto *bar = qobject_cast<QWidget *>(watched);
+            bar && bar->objectName() == QLatin1String("windowBar") && bar->layout()) {
+            QStringList names;
+            for (int i = 0; i < bar->layout()->count(); ++i) {
+                const QWidget *item = bar->layout()->itemAt(i)->widget();
+                if (item && !item->isHidden())
+                    names << item->objectName();
+            }
+            qCDebug(lcApp, "window bar: %s", qPrintable(names.join(QLatin1Char(' '))));
+        }
+    }
     if (event->type() == QEvent::Show) {
         // The Today page opened before the store's first fetch waits with its loading text.
         if (auto *label = qobject_cast<QLabel *>(watched);

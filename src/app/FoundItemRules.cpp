@@ -90,8 +90,12 @@ void chooseTaskList(const Context &context, Plan &plan)
     const int index = context.searchedListIndex;
     if (index >= 0 && index < context.lists.size()) {
         plan.consumeSearchedList = true;
-        if (const std::optional<QString> &identifier = context.lists.at(index).identifier) {
-            selectList(plan, QStringLiteral("listIdentifier"), *identifier);
+        // The search prepared that list for its own result; a task it does not show (a
+        // notification clicked later, a task opened by link) goes to its reminder list.
+        const List &searched = context.lists.at(index);
+        if (searched.identifier && context.listShowsTask &&
+            context.listShowsTask(searched, context.item)) {
+            selectList(plan, QStringLiteral("listIdentifier"), *searched.identifier);
             return;
         }
     }

@@ -35,6 +35,8 @@ struct Context
     std::optional<QDateTime> today;
     // Whether the list shows the event (the calendar events a list shows).
     std::function<bool(const List &, const JVItem &)> listShowsEvent;
+    // Whether the list shows the task (its reminder lists, rules and filters).
+    std::function<bool(const List &, const JVItem &)> listShowsTask;
     // Whether `view` shows the current period once its date is the day starting at the
     // argument (day: that day is today; week and month: the same week or month period).
     std::function<bool(int view, const QDateTime &day)> showsCurrentPeriod;

@@ -3,6 +3,7 @@
 #include "FoundItemSelection.h"
 
 #include "compute/EventConditions.h"
+#include "compute/ListFilter.h"
 #include "itemstore/JVDB.h"
 #include "itemstore/JVData.h"
 #include "model/JVUser.h"
@@ -77,6 +78,9 @@ FoundItemRules::Context FoundItemSelection::context(const JVItem &item) const
     context.today = data.today();
     context.listShowsEvent = [](const List &list, const JVItem &event) {
         return EventConditions::eventsForList(list, false).contains(event);
+    };
+    context.listShowsTask = [](const List &list, const JVItem &task) {
+        return ListFilter::tasksForList(list, JVDB::shared().tasksArray()).contains(task);
     };
     // The period starts a view would get for the day, compared with those of today.
     context.showsCurrentPeriod = [](int view, const QDateTime &day) {

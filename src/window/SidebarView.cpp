@@ -65,6 +65,12 @@ void SidebarView::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
+    // The rows are lists, not text: the item view's own copy would put the row's name on the
+    // clipboard, and a paste would then turn it into a task. Copy leaves the clipboard as it is.
+    if (event->matches(QKeySequence::Copy)) {
+        event->accept();
+        return;
+    }
     QListView::keyPressEvent(event);
 }
 

@@ -113,9 +113,19 @@ void WindowBar::showEvent(QShowEvent *event)
 
 bool WindowBar::eventFilter(QObject *watched, QEvent *event)
 {
-    // The new-task window opening or closing moves the focus away from or back to the window.
+    // The new-task window opening or closing moves the focus away from or back to the window:
+    // while it is visible the bar offers only the add button. Leaving the window rebuilds once
+    // the focus has moved on: no widget is made while the application switches windows.
     if (event->type() == QEvent::WindowActivate && isVisible())
         rebuild();
+    if (event->type() == QEvent::WindowDeactivate && isVisible())
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (isVisible())
+                    rebuild();
+            },
+            Qt::QueuedConnection);
     return QWidget::eventFilter(watched, event);
 }
 

@@ -258,6 +258,10 @@ private slots:
                    (shown.eventCalendars->isEmpty() ||
                     shown.eventCalendars->contains(event.calendarJVIdentifier));
         };
+        // The search's list shows the tasks of these rows.
+        context.listShowsTask = [](const List &shown, const JVItem &) {
+            return shown.identifier == QStringLiteral("SEARCH");
+        };
         context.showsCurrentPeriod = [](int shownView, const QDateTime &shownDay) {
             const QDate date = shownDay.date();
             switch (shownView) {
@@ -282,6 +286,55 @@ private slots:
         QTEST(plan.completed, "completedSwitch");
         QTEST(plan.refreshItems, "refresh");
         QTEST(plan.selectLater, "selectLater");
+    }
+
+    // The list a search prepared is taken only for a task it shows: a notification clicked
+    // (or a link opened) after a search, for a task outside it, goes to the task's reminder
+    // list; either way the prepared list is used up.
+    void searchedListOnlyForItsTasks_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<int>("view");
+        QTest::addColumn<QString>("selectKey");
+        QTest::addColumn<QString>("selectValue");
+
+        QTest::newRow("the search's result, list view") << "Invoice to Ann" << 0 << "listIdentifier"
+                                                        << "SEARCH";
+        QTest::newRow("the search's result, day view") << "Invoice to Ann" << 1 << "listIdentifier"
+                                                       << "SEARCH";
+        QTest::newRow("a notified task outside the search, list view")
+            << "Water the plants" << 0 << "identifier"
+            << "CAL-TASKS";
+        QTest::newRow("a notified task outside the search, on a board")
+            << "Water the plants" << 12 << "identifier"
+            << "CAL-TASKS";
+    }
+
+    void searchedListOnlyForItsTasks()
+    {
+        QFETCH(QString, title);
+        QFETCH(int, view);
+        Context context;
+        context.item.isTask = true;
+        context.item.identifier = QStringLiteral("TASK-1");
+        context.item.title = title;
+        context.item.calendarJVIdentifier = QStringLiteral("CAL-TASKS");
+        context.item.dueDateInt = seconds(at(2));
+        context.currentView = view;
+        context.currentList = list(QStringLiteral("CURRENT"), false, std::nullopt);
+        context.lists = lists(true);
+        context.searchedListIndex = 0;
+        context.now = kNow;
+        context.today = kToday;
+        // The search was for "Invoice".
+        context.listShowsTask = [](const List &shown, const JVItem &task) {
+            return shown.identifier == QStringLiteral("SEARCH") &&
+                   task.title.contains(QStringLiteral("Invoice"));
+        };
+        const Plan plan = FoundItemRules::plan(context);
+        QTEST(plan.selectListKey, "selectKey");
+        QTEST(plan.selectListValue, "selectValue");
+        QVERIFY(plan.consumeSearchedList);
     }
 
     // An item of no list and an event without a start leave the list and the date alone.

@@ -424,6 +424,67 @@ private slots:
         terminate(run);
     }
 
+    // A task copied in the list (Ctrl+C), then Ctrl+C and Ctrl+V with the sidebar holding the
+    // keyboard: the sidebar's copy leaves the clipboard alone, so the paste makes a copy of the
+    // task, never a task named after the list.
+    void copyInTheSidebarKeepsTheCopiedTask()
+    {
+        QTemporaryDir root;
+        writeStore(root.path());
+        Run run;
+        start(run, root.path());
+        selectTask(run, QStringLiteral("home-plants"));
+        const auto places =
+            run.places({QStringLiteral("task home-plants"), QStringLiteral("list Home")});
+        QVERIFY2(!places.isEmpty(), run.output.constData());
+        const QString home = root.path() + QStringLiteral("/personal/home");
+        const QMap<QString, QByteArray> before = filesOf(home);
+        click(run, places.value(QStringLiteral("task home-plants")).centre);
+        QVERIFY(run.xdotool({QStringLiteral("key"), QStringLiteral("ctrl+c")}));
+        click(run, places.value(QStringLiteral("list Home")).centre);
+        QVERIFY(run.xdotool({QStringLiteral("key"), QStringLiteral("ctrl+c")}));
+        QVERIFY(run.xdotool({QStringLiteral("key"), QStringLiteral("ctrl+v")}));
+        QTRY_VERIFY_WITH_TIMEOUT(filesOf(home).size() == before.size() + 1, 120000);
+        QString added;
+        for (const QString &name : filesOf(home).keys())
+            if (!before.contains(name))
+                added = home + QLatin1Char('/') + name;
+        QCOMPARE(lineOf(added, QStringLiteral("SUMMARY")),
+                 QStringLiteral("SUMMARY:Water the plants"));
+        // The original is as it was.
+        QCOMPARE(filesOf(home).value(QStringLiteral("home-plants.ics")),
+                 before.value(QStringLiteral("home-plants.ics")));
+        terminate(run);
+    }
+
+    // The window's bar with a task selected offers the task's commands; Ctrl+N opens the
+    // new-task window, and while it is open the bar offers only the add button.
+    void theWindowBarOffersOnlyAddWhileTheNewTaskWindowIsOpen()
+    {
+        QTemporaryDir root;
+        writeStore(root.path());
+        Run run;
+        QVERIFY(QDir().mkpath(run.path("config") + QStringLiteral("/jorvane")));
+        {
+            jv::Defaults standard(run.path("config") + QStringLiteral("/jorvane/defaults.sqlite"));
+            standard.setBool(QStringLiteral("showWindowBar"), true);
+        }
+        start(run, root.path());
+        selectTask(run, QStringLiteral("home-plants"));
+        QVERIFY2(run.waitFor(QRegularExpression(QStringLiteral(
+                                 "window bar: addButton favButton checkButton editTitleButton")),
+                             120000),
+                 run.output.constData());
+        const qsizetype from = run.output.size();
+        QVERIFY(run.xdotool({QStringLiteral("key"), QStringLiteral("ctrl+n")}));
+        QVERIFY2(run.shownWindow(QStringLiteral("newTaskPanel"), from) != 0,
+                 run.output.constData());
+        QVERIFY2(run.waitFor(QRegularExpression(QStringLiteral("window bar: addButton\\r?\\n")),
+                             60000, from),
+                 run.output.mid(from).constData());
+        terminate(run);
+    }
+
     // The last row of "Home" dragged into the gap above the first: the list shows it first,
     // and the manual places kept for the tasks say so.
     void aRowDroppedAboveAnotherTakesItsPlace()
