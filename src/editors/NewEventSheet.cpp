@@ -19,6 +19,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -78,6 +79,8 @@ NewEventSheet::NewEventSheet(JVData &data, QWidget *parent)
         field->setFont(detailFont);
     m_start->setCalendarPopup(true);
     m_end->setCalendarPopup(true);
+    m_start->installEventFilter(this);
+    m_end->installEventFilter(this);
     m_notice->setWordWrap(true);
     m_notice->setVisible(false);
     m_add->setDefault(true);
@@ -123,6 +126,21 @@ NewEventSheet::NewEventSheet(JVData &data, QWidget *parent)
         m_range = NewEventTimes::endChanged(m_range);
         showRange();
     });
+}
+
+// Return or Enter in a date field takes the date typed so far and stays in the field: the field
+// would otherwise pass the key on to the dialog, whose default button adds the event before
+// the user reached the end or the calendar.
+bool NewEventSheet::eventFilter(QObject *watched, QEvent *event)
+{
+    if ((watched == m_start || watched == m_end) && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            static_cast<QDateTimeEdit *>(watched)->interpretText();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void NewEventSheet::setup()

@@ -58,6 +58,9 @@ public:
     QPushButton *addButton() const { return m_add; }
     QPushButton *cancelButton() const { return m_cancel; }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void setupCalendarSelection();
     void showRange();

@@ -1177,6 +1177,42 @@ private slots:
         terminate(run);
     }
 
+    // The new-event sheet ("jorvane3://openaddevent"): Return in the start field keeps the
+    // sheet open with the title typed so far; Return in the title then adds the one event.
+    void returnInTheNewEventsDateFieldDoesNotAdd()
+    {
+        jv::test::FixtureCopy vdir(QStringLiteral("app/vdir"));
+        Run run;
+        start(run, vdir.root());
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY2(run.activateShown(QStringLiteral("mainWindow")) != 0, run.output.constData());
+        const qsizetype beforeSheet = run.output.size();
+        QProcess other;
+        other.setProcessEnvironment(run.env);
+        other.setProcessChannelMode(QProcess::MergedChannels);
+        other.start(program(), {QStringLiteral("jorvane3://openaddevent")});
+        QVERIFY(other.waitForFinished(30000));
+        QCOMPARE(other.exitCode(), 0);
+        const quint64 sheet = run.activateShown(QStringLiteral("jv::NewEventSheet"), beforeSheet);
+        QVERIFY2(sheet != 0, run.output.constData());
+        QVERIFY(run.xdotool({QStringLiteral("type"), QStringLiteral("--delay"),
+                             QStringLiteral("30"), QStringLiteral("Board meeting")}));
+        // Title, all-day check, start field.
+        QVERIFY(run.xdotool({QStringLiteral("key"), QStringLiteral("Tab"), QStringLiteral("Tab"),
+                             QStringLiteral("Return")}));
+        QVERIFY(run.xdotool({QStringLiteral("key"), QStringLiteral("shift+Tab"),
+                             QStringLiteral("shift+Tab"), QStringLiteral("End")}));
+        QVERIFY(run.xdotool({QStringLiteral("type"), QStringLiteral("--delay"),
+                             QStringLiteral("30"), QStringLiteral(" at noon")}));
+        QVERIFY(run.xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
+        const auto added = [&vdir] { return filesTitled(vdir.root(), QStringLiteral("Board")); };
+        QTRY_COMPARE_WITH_TIMEOUT(added().size(), 1, 120000);
+        QCOMPARE(added().firstKey(), QStringLiteral("Board meeting at noon"));
+        terminate(run);
+        QCOMPARE(added().keys(), QStringList{QStringLiteral("Board meeting at noon")});
+    }
+
     // Started with "jorvane3://opentoday" on a planned day: the third card dragged above the
     // first with the mouse (press, moves in steps, release) comes first on the page and in the
     // day file; its menu's Edit selects the task in the main window, opened in this process.

@@ -3,6 +3,7 @@
 #include "itemstore/ItemStoreTestSupport.h"
 
 #include "NewTaskFiles.h"
+#include "SmartAddSentences.h"
 #include "support/EngineEdits.h"
 #include "support/RecordingTaskEdits.h"
 
@@ -18,6 +19,7 @@
 #include "platform/DateFormatter.h"
 #include "window/WindowBarPopover.h"
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QDirIterator>
 #include <QFileInfo>
@@ -62,6 +64,106 @@ private:
         settle();
     }
 
+    // The store on the copied vdir with the clock at `now`, started as the program starts it.
+    void startSessionAt(const QDateTime &now)
+    {
+        m_window.reset();
+        m_session.reset();
+        JVAction::reset();
+        m_session = std::make_unique<StoreSession>(m_vdir->root(), now, Wiring::All);
+        JVAction::shared();
+        m_session->launch();
+        m_session->refresh();
+    }
+
+    // Types `text` into `field` key by key. Letters beyond ASCII come as the text of a key
+    // without a key code, as a keyboard layout with them sends them.
+    static void typeKeys(QWidget *field, const QString &text)
+    {
+        for (const QChar c : text) {
+            if (c.unicode() < 0x80)
+                QTest::keyClick(field, c.toLatin1());
+            else
+                QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(c),
+                                    Qt::NoModifier);
+        }
+    }
+
+    enum class Entry { Typed, Pasted };
+
+    // A sentence of SmartAddSentences.h entered into the title of the window on the store at
+    // that table's hour, then Return: the file holds the title left, the due day and time and
+    // the repeat that the row expects.
+    void enterSentence(Entry entry)
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, sentence);
+        QFETCH(QString, title);
+        QFETCH(QString, date);
+        QFETCH(QString, time);
+        QFETCH(QString, repeat);
+        startSessionAt(sentenceNow());
+        const QLocale previous;
+        QLocale::setDefault(QLocale(locale));
+        const auto restore = qScopeGuard([&previous] { QLocale::setDefault(previous); });
+        JVUser::shared().setValue(SettingsKey::v3SmartAdd, true);
+        JVUser::shared().setValue(SettingsKey::v3SmartAddRules,
+                                  defaultSmartAddRules(QLocale(locale)));
+        JVUser::shared().setValue(SettingsKey::jvNewTaskDefault,
+                                  QVariantMap{{QStringLiteral("list"), QString()},
+                                              {QStringLiteral("dueDate"), -100},
+                                              {QStringLiteral("dueTime"), QStringLiteral("09:00")},
+                                              {QStringLiteral("startDate"), -100},
+                                              {QStringLiteral("startTime"), QString()}});
+        open();
+        const QMap<QString, QByteArray> before = files();
+        QLineEdit *field = sheet()->titleTextField();
+        if (entry == Entry::Typed) {
+            typeKeys(field, sentence);
+        } else {
+            QGuiApplication::clipboard()->setText(sentence);
+            QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+            // The paste is one change: at most one word of it is cut at once.
+            QVERIFY(!field->text().isEmpty());
+        }
+        QTest::keyClick(field, Qt::Key_Return);
+        QTRY_VERIFY(!m_window->isVisible());
+        settle();
+        const QMap<QString, QByteArray> created = added(before);
+        QCOMPARE(created.size(), 1);
+        const QStringList lines = todoLines(created.first());
+        const QStringList summary = starting(lines, QStringLiteral("SUMMARY:"));
+        QCOMPARE(summary.size(), 1);
+        const QStringList due = starting(lines, QStringLiteral("DUE"));
+        QString gotDate = QStringLiteral("-");
+        QString gotTime = QStringLiteral("-");
+        if (!due.isEmpty()) {
+            QCOMPARE(due.size(), 1);
+            const QString value = due.first().section(u':', 1);
+            if (due.first().startsWith(QStringLiteral("DUE;VALUE=DATE:"))) {
+                gotDate = QDate::fromString(value, QStringLiteral("yyyyMMdd"))
+                              .toString(QStringLiteral("yyyy-MM-dd"));
+            } else {
+                QVERIFY2(due.first().startsWith(QStringLiteral("DUE;TZID=Europe/Berlin:")),
+                         qPrintable(due.first()));
+                const QDateTime at =
+                    QDateTime::fromString(value, QStringLiteral("yyyyMMddTHHmmss"));
+                gotDate = at.toString(QStringLiteral("yyyy-MM-dd"));
+                if (at.time() != QTime(0, 0))
+                    gotTime = at.toString(QStringLiteral("HH:mm"));
+            }
+        }
+        const QStringList rrule = starting(lines, QStringLiteral("RRULE"));
+        const QString gotRepeat = rrule == QStringList{QStringLiteral("RRULE:FREQ=WEEKLY")}
+                                      ? QStringLiteral("weekly")
+                                  : rrule.isEmpty() ? QStringLiteral("-")
+                                                    : rrule.join(u' ');
+        const QString got = QStringList{summary.first().mid(8), gotDate, gotTime, gotRepeat}.join(
+            QStringLiteral(" | "));
+        const QString expected = QStringList{title, date, time, repeat}.join(QStringLiteral(" | "));
+        QCOMPARE(got, expected);
+    }
+
     QMap<QString, QByteArray> files() const { return allIcs(m_vdir->root()); }
 
     // The files added since `before`.
@@ -81,11 +183,7 @@ private slots:
         clearStoredSettings();
         JVAction::reset();
         m_vdir = std::make_unique<FixtureCopy>(QStringLiteral("app/vdir"));
-        m_session = std::make_unique<StoreSession>(
-            m_vdir->root(), QDateTime(QDate(2027, 1, 12), QTime(14, 20)), Wiring::All);
-        JVAction::shared();
-        m_session->launch();
-        m_session->refresh();
+        startSessionAt(QDateTime(QDate(2027, 1, 12), QTime(14, 20)));
         JVUser::shared().setValue(SettingsKey::v3NewTaskContextualList, false);
         JVUser::shared().setValue(SettingsKey::v3NewTaskContextualListSmart, false);
     }
@@ -283,15 +381,7 @@ private slots:
                                               {QStringLiteral("startTime"), QString()}});
         open();
         const QMap<QString, QByteArray> before = files();
-        // Letters beyond ASCII come as the text of a key without a key code, as a keyboard
-        // layout with them sends them.
-        for (const QChar c : typed) {
-            if (c.unicode() < 0x80)
-                QTest::keyClick(sheet()->titleTextField(), c.toLatin1());
-            else
-                QTest::sendKeyEvent(QTest::Click, sheet()->titleTextField(), Qt::Key_unknown,
-                                    QString(c), Qt::NoModifier);
-        }
+        typeKeys(sheet()->titleTextField(), typed);
         QTest::keyClick(sheet()->titleTextField(), Qt::Key_Return);
         QTRY_VERIFY(!m_window->isVisible());
         settle();
@@ -302,6 +392,15 @@ private slots:
         QCOMPARE(starting(lines, QStringLiteral("DUE")), QStringList{due});
         QCOMPARE(starting(lines, QStringLiteral("RRULE")), rrule);
     }
+
+    // The sentences typed key by key: while typing, each change cuts at most one word; Return
+    // cuts every word that is left.
+    void sentencesTyped_data() { addSmartAddSentenceRows(); }
+    void sentencesTyped() { enterSentence(Entry::Typed); }
+
+    // The sentences pasted whole: the one change cuts one word, Return every word that is left.
+    void sentencesPasted_data() { addSmartAddSentenceRows(); }
+    void sentencesPasted() { enterSentence(Entry::Pasted); }
 
     // The due-date field writes the day as the program writes it everywhere else.
     void theDueDateFieldWritesTheProgramsDate()

@@ -13,6 +13,8 @@
 #include "storewriter/SmartAddApplication.h"
 #include "testmain/ProcessState.h"
 
+#include "SmartAddSentences.h"
+
 #include <QScopeGuard>
 #include <QTest>
 
@@ -72,12 +74,6 @@ QDateTime at(int day, int hour = 0, int minute = 0)
     return QDateTime(QDate(2027, 3, day), QTime(hour, minute));
 }
 
-// Tuesday 15 December 2026, 10:30.
-QDateTime sentenceNow()
-{
-    return QDateTime(QDate(2026, 12, 15), QTime(10, 30));
-}
-
 // What a typed sentence gave: its title, the due day ("-" none), the due time ("-" none or a
 // day without a time) and the repeat ("-" or "weekly").
 struct Parsed
@@ -99,43 +95,6 @@ Parsed parsedFrom(const QString &title, const std::optional<QDateTime> &due, boo
     if (weekly)
         parsed.repeat = QStringLiteral("weekly");
     return parsed;
-}
-
-// The new-task sheet when the task is added: scans on the title until nothing is found, each
-// match cut and its date joined with the due date shown so far (no default due time).
-Parsed throughTheSheet(const QString &sentence, const QList<QVariantMap> &rules)
-{
-    QString title = sentence;
-    std::optional<QDateTime> due;
-    bool weekly = false;
-    for (bool found = true; found;) {
-        const QString before = title;
-        SmartAddMatch match;
-        found = false;
-        SmartAdd().smartAddScan(title, true, rules,
-                                [&](const QString &cut, const QVariantMap &r, bool keep,
-                                    const QString &value, bool matched) {
-                                    found = matched;
-                                    match = SmartAddMatch::apply(title, {.matched = cut,
-                                                                         .rule = r,
-                                                                         .keepSpace = keep,
-                                                                         .value = value,
-                                                                         .found = matched});
-                                });
-        if (match.title)
-            title = *match.title;
-        if (match.effect == SmartAddMatch::Effect::DueDate) {
-            SmartAddMatch::DateContext context;
-            context.now = sentenceNow();
-            context.shownDue = due;
-            if (const std::optional<QDateTime> day = SmartAddMatch::dueDate(match.rule, context))
-                due = day;
-            weekly = weekly || SmartAdd::repeatOf(match.rule).has_value();
-        }
-        if (title.size() >= before.size())
-            break;
-    }
-    return parsedFrom(title, due, weekly);
 }
 
 // The "smartadd" link: the same rules applied by the text import to a new item.
@@ -308,82 +267,9 @@ private slots:
         QCOMPARE(SmartAddMatch::dueDate(rule, context), due);
     }
 
-    // Sentences as people type them, with the default rules of their language, on Tuesday
-    // 15 December 2026 at 10:30 and without a default due time: the title left, the due day
-    // and time, and the repeat. The words that go with a day or a time ("on", "at", "every",
-    // "am", "um", "Uhr", "le", "à", "prochain") go with it; the keyboard's apostrophe is the
-    // typographic one. The new-task sheet and the "smartadd" link give the same.
-    void sentences_data()
-    {
-        QTest::addColumn<QString>("locale");
-        QTest::addColumn<QString>("sentence");
-        QTest::addColumn<QString>("title");
-        QTest::addColumn<QString>("date");
-        QTest::addColumn<QString>("time");
-        QTest::addColumn<QString>("repeat");
-        const auto row = [](const char *locale, const char *sentence, const char *title,
-                            const char *date, const char *time, const char *repeat = "-") {
-            QTest::addRow("%s: %s", locale, sentence)
-                << QString::fromLatin1(locale) << QString::fromUtf8(sentence)
-                << QString::fromUtf8(title) << QString::fromLatin1(date)
-                << QString::fromLatin1(time) << QString::fromLatin1(repeat);
-        };
-        row("en_GB", "Team sync on friday", "Team sync", "2026-12-18", "-");
-        row("en_GB", "Lunch with Ann at noon", "Lunch with Ann", "2026-12-15", "12:00");
-        row("en_GB", "every monday water plants", "water plants", "2026-12-21", "-", "weekly");
-        row("en_GB", "every friday at 5pm review the week", "review the week", "2026-12-18",
-            "17:00", "weekly");
-        row("en_GB", "Call mom tomorrow at 9:30", "Call mom", "2026-12-16", "09:30");
-        row("en_GB", "Dentist 12 march", "Dentist", "2027-03-12", "-");
-        row("en_GB", "Pay rent on 3 january", "Pay rent", "2027-01-03", "-");
-        row("en_GB", "Flight on 20 dec at 7:45", "Flight", "2026-12-20", "07:45");
-        row("en_GB", "Pay taxes 1 apr", "Pay taxes", "2027-04-01", "-");
-        row("en_GB", "Submit report next friday", "Submit report", "2026-12-18", "-");
-        row("en_GB", "Call Bob this thursday", "Call Bob", "2026-12-17", "-");
-        row("en_GB", "Standup at 9 am on monday", "Standup", "2026-12-21", "09:00");
-        row("en_GB", "Review 12/24 at 14:00", "Review", "2026-12-24", "14:00");
-        row("en_GB", "Gym today at 6pm", "Gym", "2026-12-15", "18:00");
-        row("en_GB", "Plan the trip next week", "Plan the trip", "2026-12-22", "-");
-        row("en_GB", "Sleep on it", "Sleep on it", "-", "-");
-        row("en_GB", "Meet at the station", "Meet at the station", "-", "-");
-        row("en_GB", "Order 3 books", "Order 3 books", "-", "-");
-        row("en_GB", "Write for 2h today", "Write for 2h", "2026-12-15", "-");
-        row("en_GB", "Call the bank tomorrow at noon", "Call the bank", "2026-12-16", "12:00");
-        row("en_GB", "Dentist March 12", "Dentist", "2027-03-12", "-");
-        row("en_GB", "Pay rent on January 3 at 9am", "Pay rent", "2027-01-03", "09:00");
-        row("en_US", "Dentist March 12", "Dentist", "2027-03-12", "-");
-        row("de_DE", "Meeting am Freitag um 9 Uhr", "Meeting", "2026-12-18", "09:00");
-        row("de_DE", "Arzt am Mittwoch um 8 Uhr", "Arzt", "2026-12-16", "08:00");
-        row("de_DE", "Zahnarzt am 3. März", "Zahnarzt", "2027-03-03", "-");
-        row("de_DE", "Geburtstag 24. Dezember", "Geburtstag", "2026-12-24", "-");
-        row("de_DE", "Bericht morgen um 14:30", "Bericht", "2026-12-16", "14:30");
-        row("de_DE", "Einkaufen heute 18 Uhr", "Einkaufen", "2026-12-15", "18:00");
-        row("de_DE", "Sport 9:30 Uhr", "Sport", "2026-12-15", "09:30");
-        row("de_DE", "jeden Montag Blumen gießen", "Blumen gießen", "2026-12-21", "-", "weekly");
-        row("de_DE", "Anruf nächsten Samstag", "Anruf", "2026-12-19", "-");
-        row("de_DE", "Training übermorgen um 7:15", "Training", "2026-12-17", "07:15");
-        row("de_DE", "Urlaub nächste Woche", "Urlaub", "2026-12-22", "-");
-        row("de_DE", "Ich bin am Bahnhof", "Ich bin am Bahnhof", "-", "-");
-        row("de_DE", "Essen mit Ute mittags", "Essen mit Ute", "2026-12-15", "12:00");
-        row("de_DE", "Bank anrufen morgen mittags", "Bank anrufen", "2026-12-16", "12:00");
-        row("de_DE", "Neun Uhr ist gut", "Neun Uhr ist gut", "-", "-");
-        row("fr_FR", "Courses samedi prochain", "Courses", "2026-12-19", "-");
-        row("fr_FR", "Rendez-vous mardi prochain à 10h15", "Rendez-vous", "2026-12-22", "10:15");
-        row("fr_FR", "Réunion aujourd'hui à 9h", "Réunion", "2026-12-15", "09:00");
-        row("fr_FR", "Réunion aujourd\u2019hui à 9h", "Réunion", "2026-12-15", "09:00");
-        row("fr_FR", "Dentiste le 12 mars", "Dentiste", "2027-03-12", "-");
-        row("fr_FR", "Anniversaire 3 janvier", "Anniversaire", "2027-01-03", "-");
-        row("fr_FR", "Appeler Paul demain à 14h30", "Appeler Paul", "2026-12-16", "14:30");
-        row("fr_FR", "Rapport vendredi à 17h", "Rapport", "2026-12-18", "17:00");
-        row("fr_FR", "Dîner le samedi à 20h", "Dîner", "2026-12-19", "20:00");
-        row("fr_FR", "chaque lundi arroser les plantes", "arroser les plantes", "2026-12-21", "-",
-            "weekly");
-        row("fr_FR", "Sport après-demain 7:30", "Sport", "2026-12-17", "07:30");
-        row("fr_FR", "Vacances la semaine prochaine", "Vacances", "2026-12-22", "-");
-        row("fr_FR", "Lire le journal", "Lire le journal", "-", "-");
-        row("fr_FR", "Déjeuner avec Anne à midi", "Déjeuner avec Anne", "2026-12-15", "12:00");
-        row("fr_FR", "Appeler la banque demain à midi", "Appeler la banque", "2026-12-16", "12:00");
-    }
+    // The sentences of SmartAddSentences.h through the "smartadd" link; tst_newtasksheet types
+    // the same into the new-task window.
+    void sentences_data() { test::addSmartAddSentenceRows(); }
     void sentences()
     {
         QFETCH(QString, locale);
@@ -393,7 +279,7 @@ private slots:
         QFETCH(QString, time);
         QFETCH(QString, repeat);
         test::ProcessStateGuard state;
-        ScopedManualClock clock(sentenceNow());
+        ScopedManualClock clock(test::sentenceNow());
         const QLocale previous;
         QLocale::setDefault(QLocale(locale));
         const auto restore = qScopeGuard([&previous] { QLocale::setDefault(previous); });
@@ -414,7 +300,6 @@ private slots:
             return QStringList{p.title, p.date, p.time, p.repeat}.join(QStringLiteral(" | "));
         };
         const QString expected = QStringList{title, date, time, repeat}.join(QStringLiteral(" | "));
-        QCOMPARE(shown(throughTheSheet(sentence, rules)), expected);
         QCOMPARE(shown(throughTheLink(sentence, rules)), expected);
     }
 };
