@@ -97,6 +97,15 @@ bool DebugTrace::eventFilter(QObject *watched, QEvent *event)
                 qCDebug(lcApp, "list menu opens over the list shown: \"%s\"",
                         qPrintable(shown ? shown->title.value_or(QString()) : QString()));
             }
+            // A menu shown again logs its items again: the test waits for the newest.
+            m_logged.remove(menu);
+        }
+    }
+    // The items of a menu once it is painted: the server has put it on the screen, so a click
+    // at an item's place reaches the menu, not the window under it (a menu logged as it was
+    // asked to show could still be unmapped on a loaded machine).
+    if (event->type() == QEvent::Paint) {
+        if (auto *menu = qobject_cast<QMenu *>(watched)) {
             QStringList lines;
             for (QAction *action : menu->actions()) {
                 if (action->isSeparator() || action->text().isEmpty() || !action->isVisible())
@@ -110,12 +119,11 @@ bool DebugTrace::eventFilter(QObject *watched, QEvent *event)
                 lines << at(QStringLiteral("menu item"), shown,
                             menu->mapToGlobal(menu->actionGeometry(action).center()));
             }
-            // A menu shown again logs its items again: the test waits for the newest.
-            m_logged.remove(menu);
             logChanged(menu, lines);
         }
-        return false;
     }
+    if (event->type() == QEvent::Show)
+        return false;
     // Where a press on a board column lands and which column takes a drop: a test that drags
     // a card reads from these whether its press met the card and where the card went.
     if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::Drop) {

@@ -237,6 +237,12 @@ bool TaskListPaneWidget::eventFilter(QObject *watched, QEvent *event)
         if (auto *window = qobject_cast<MainWindow *>(this->window()))
             window->splitView()->focusDetailPane();
     }
+    // The sidebar painted anew (a list added, duplicated or moved there while the task rows
+    // stay as they are): its rows' places are reported too.
+    if (event->type() == QEvent::Paint && watched != tableView()->viewport()) {
+        reportPlaces();
+        return TaskListPage::eventFilter(watched, event);
+    }
     if (event->type() == QEvent::Paint && watched == tableView()->viewport()) {
         QStringList lists;
         for (const List &list : JVDB::shared().listsArray()) {
@@ -298,6 +304,10 @@ void TaskListPaneWidget::reportPlaces()
     }
     if (const auto *sidebar = window()->findChild<SidebarPaneWidget *>()) {
         const QListView *lists = sidebar->view();
+        if (m_watchedSidebar != lists->viewport()) {
+            m_watchedSidebar = lists->viewport();
+            m_watchedSidebar->installEventFilter(this);
+        }
         for (int row = 0; row < sidebar->model()->rowCount(); ++row) {
             const List *list = sidebar->model()->list(row);
             const QRect rect = lists->visualRect(sidebar->model()->index(row, 0));

@@ -2,6 +2,8 @@
 
 #pragma once
 
+#include <QPointer>
+
 #include "window/SidebarPane.h"
 #include "window/SidebarWidget.h"
 #include "window/TaskListPage.h"
@@ -89,6 +91,7 @@ private:
 
     QString m_paintedSummary;
     QString m_reportedPlaces;
+    QPointer<QWidget> m_watchedSidebar;
 };
 
 } // namespace jv
